@@ -1,0 +1,42 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+Component::Component(const Component& other) : Object(other), _enabled(other._enabled) {}
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return _gameObject->transform(); }
+std::string Component::name() const { return _gameObject ? _gameObject->name() : std::string(); }
+const std::string& Component::tag() const { return _gameObject->tag(); }
+bool Component::compareTag(std::string_view tag) const { return _gameObject->compareTag(tag); }
+
+void Component::setEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (_gameObject && !isDestroyed()) World::current().refreshComponent(*this);
+}
+
+RoutineHandle Component::startRoutine(Routine routine) {
+    if (!_gameObject || isDestroyed() || !_gameObject->activeInHierarchy()) {
+        Log::error("[Component::startRoutine] Routine couldn't be started because the game object '" + name() +
+                   "' is inactive; activate it first.");
+        return {};
+    }
+    return World::current().routines().start(*this, std::move(routine));
+}
+
+void Component::stopRoutine(RoutineHandle handle) {
+    if (World::exists()) World::current().routines().stop(handle);
+}
+
+void Component::stopAllRoutines() {
+    if (World::exists()) World::current().routines().stopAll(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+// A component: behaviour attached to a GameObject, called by the engine through its lifecycle.
+//   awake -> onEnable -> start (first frame) -> update / fixedUpdate / lateUpdate -> onDisable -> onDestroy
+// Every concrete component writes BL_COMPONENT(ClassName) in its body: it gives the copy used by
+// instantiate and the type name used by content files.
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+#define BL_COMPONENT(ClassName)                                                                      \
+public:                                                                                             \
+    static constexpr std::string_view staticTypeName() { return #ClassName; }                       \
+    std::string_view typeName() const override { return #ClassName; }                               \
+    std::unique_ptr<::engine::Component> clone() const override { return std::make_unique<ClassName>(*this); } \
+                                                                                                    \
+private:
+
+class Component : public Object {
+public:
+    Component() = default;
+    // Copies the settings (enabled flag and whatever the derived class holds), never the runtime state.
+    Component(const Component& other);
+    ~Component() override;
+
+    virtual std::string_view typeName() const = 0;
+    virtual std::unique_ptr<Component> clone() const = 0;
+
+    GameObject& gameObject() const { return *_gameObject; }
+    Transform& transform() const;
+    std::string name() const override;
+    const std::string& tag() const;
+    bool compareTag(std::string_view tag) const;
+
+    bool enabled() const { return _enabled; }
+    void setEnabled(bool enabled);
+    // Enabled, its object active in the hierarchy, and onEnable has run.
+    bool isActiveAndEnabled() const { return _activeAndEnabled; }
+
+    template <class T> T* getComponent() const;
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+
+    // Routines run until they finish, are stopped, or their object is deactivated or destroyed.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopAllRoutines();
+
+    // ---- lifecycle, overridden by behaviours ----
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onApplicationFocus(bool /*hasFocus*/) {}
+    virtual void onApplicationPause(bool /*paused*/) {}
+    virtual void onApplicationQuit() {}
+    virtual void onCollisionEnter(const Collision& /*collision*/) {}
+    virtual void onCollisionExit(const Collision& /*collision*/) {}
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerExit(Collider& /*other*/) {}
+
+    // Whether the engine calls update/fixedUpdate/lateUpdate at all; data-only components say no.
+    virtual bool wantsFrameCallbacks() const { return true; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend class RoutineScheduler;
+
+    GameObject* _gameObject = nullptr;  // the owner outlives its components
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _activeAndEnabled = false;
+    bool _started = false;
+    bool _startQueued = false;
+    int _behaviourIndex = -1;  // slot in the world's per-frame list, -1 when absent
+    std::vector<std::uint64_t> _routines;
+};
+
+}  // namespace engine
+
+// GameObject.h completes the component lookups declared above.
+#include "engine/core/GameObject.h"

@@ -1,0 +1,227 @@
+#pragma once
+// The running world: every object and scene, the clocks, the frame loop and the engine modules.
+// Exactly one exists at a time; the apps and each test make their own.
+//
+// One frame: input; time; fixed steps (fixedUpdate, physics, contacts); start; update;
+// routines waiting for a frame or time; tweens; lateUpdate; draw; end-of-frame routines;
+// deferred destructions; scene operations.
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/EngineModule.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Signal.h"
+#include "engine/core/Time.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+struct SceneDefinition {
+    std::string name;
+    std::function<void(Scene)> build;  // creates the scene's objects; they wake up after it returns
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& current();
+    static bool exists();
+    // Runs at the creation of every world: static state that belongs to one run is reset here.
+    static void addRunResetHook(std::function<void()> hook);
+
+    // ---- frame ----
+    void tick(double unscaledDelta);
+    bool inFrame() const { return _inFrame; }
+    TimeState& timeState() { return _time; }
+    const TimeState& timeState() const { return _time; }
+    RoutineScheduler& routines() { return _routines; }
+
+    // ---- modules ----
+    template <class M, class... Args> M& addModule(Args&&... args) {
+        auto m = std::make_unique<M>(std::forward<Args>(args)...);
+        M& ref = *m;
+        _modules.push_back(std::move(m));
+        return ref;
+    }
+    template <class M> M* module() const {
+        for (const auto& m : _modules)
+            if (auto* t = dynamic_cast<M*>(m.get())) return t;
+        return nullptr;
+    }
+
+    // ---- objects ----
+    GameObject& createObject(std::string name, std::unique_ptr<Transform> transform, Scene scene);
+    GameObject& createTemplate(std::string name, std::unique_ptr<Transform> transform = nullptr);
+    GameObject& instantiate(const GameObject& original, Transform* parent = nullptr,
+                            std::optional<glm::vec3> position = std::nullopt, std::optional<glm::quat> rotation = std::nullopt);
+    void destroy(Object& object, float delaySeconds = 0.0f);
+    void destroyImmediate(Object& object);
+    void dontDestroyOnLoad(GameObject& object);
+    Scene templateStore() const { return Scene(_templateHandle); }
+    Scene keptScene() const { return Scene(_keptHandle); }
+
+    // Depth first over the loaded scenes; visit returns false to stop.
+    void visitLoaded(const std::function<bool(GameObject&)>& visit, bool includeInactive = false) const;
+    template <class T> T* findObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        visitLoaded([&](GameObject& go) {
+            for (T* c : go.getComponents<T>())
+                if (includeInactive || isSearchable(*c)) { found = c; return false; }
+            return true;
+        }, includeInactive);
+        return found;
+    }
+    template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        visitLoaded([&](GameObject& go) {
+            for (T* c : go.getComponents<T>())
+                if (includeInactive || isSearchable(*c)) out.push_back(c);
+            return true;
+        }, includeInactive);
+        return out;
+    }
+
+    // ---- scenes ----
+    void setBuildList(std::vector<SceneDefinition> scenes);
+    const std::vector<SceneDefinition>& buildList() const { return _buildList; }
+    int buildIndexOf(const std::string& name) const;  // -1 when absent
+    // At once outside a frame; inside a frame the load happens at the end of that frame.
+    void loadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    void loadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<AsyncOperation> loadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<AsyncOperation> unloadSceneAsync(Scene scene);
+    Scene createScene(const std::string& name);
+    Scene activeScene() const { return Scene(_activeHandle); }
+    bool setActiveScene(Scene scene);
+    std::vector<Scene> loadedScenes() const;  // in load order, without the kept-objects scene
+    Scene sceneByName(const std::string& name) const;
+    // Frames an asynchronous load takes to reach 0.9.
+    void setAsyncLoadFrames(int frames) { _asyncLoadFrames = frames < 1 ? 1 : frames; }
+
+    Signal<Scene, LoadSceneMode> sceneLoaded;
+    Signal<Scene> sceneUnloaded;
+    Signal<Scene, Scene> activeSceneChanged;
+
+    // ---- application ----
+    void requestQuit() { _quitRequested = true; }
+    bool quitRequested() const { return _quitRequested; }
+    // Sends onApplicationQuit to every live component, then marks the run as quitting.
+    void quit();
+    bool isQuitting() const { return _quitting; }
+    void setFocus(bool hasFocus);
+    void setPaused(bool paused);
+
+    // ---- used by GameObject, Component and Transform ----
+    struct SceneData {
+        int handle = 0;
+        std::string name;
+        int buildIndex = -1;
+        bool loaded = false;
+        std::vector<GameObject*> roots;
+    };
+    const SceneData* sceneData(int handle) const;
+    bool sceneLoadedFlag(int handle) const;
+    void refreshTree(GameObject& root);
+    void refreshComponent(Component& component);
+    void reparent(GameObject& object, Transform* parent, bool worldPositionStays);
+    int rootIndex(const GameObject& object) const;
+    void setRootIndex(GameObject& object, int index);
+    Scene creationScene() const;
+    // Runs a lifecycle callback; an exception ends that callback only and goes to the log.
+    template <class F> void guarded(F&& callback) noexcept;
+
+private:
+    struct PendingDestroy {
+        Ref<Object> object;
+        double at;
+    };
+    struct SceneOp {
+        enum class Kind { Load, Unload } kind;
+        int buildIndex = -1;
+        LoadSceneMode mode = LoadSceneMode::Single;
+        int sceneHandle = 0;
+        int framesElapsed = 0;
+        std::shared_ptr<AsyncOperation> op;
+    };
+
+    SceneData& newScene(const std::string& name, int buildIndex, bool loaded);
+    SceneData* mutableScene(int handle);
+    void performLoad(int buildIndex, LoadSceneMode mode);
+    void unloadNow(int handle);
+    void destroyObjectNow(GameObject& object);
+    void destroyComponentNow(Component& component);
+    GameObject& cloneTree(const GameObject& original, class CloneScope& scope);
+    void addRoot(GameObject& object, int sceneHandle, int index = -1);
+    void removeRoot(GameObject& object);
+    void addBehaviour(Component& c);
+    void removeBehaviour(Component& c);
+    void runSceneOps();
+    void compactBehaviours();
+    void flushGraveyard();
+    void tearDown();
+    void broadcast(const std::function<void(Component&)>& call);
+    static bool isSearchable(const Component& c);
+
+    TimeState _time;
+    double _fixedAccumulator = 0.0;
+    bool _inFrame = false;
+    bool _quitRequested = false;
+    bool _quitting = false;
+    bool _tearingDown = false;
+
+    std::vector<std::unique_ptr<EngineModule>> _modules;
+    RoutineScheduler _routines;
+
+    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> _objects;
+    std::vector<std::unique_ptr<Object>> _graveyard;  // destroyed, memory freed at the end of the frame
+    std::vector<Component*> _behaviours;              // per-frame list; null where one left mid-frame
+    std::vector<Ref<Component>> _pendingStart;
+    std::vector<PendingDestroy> _pendingDestroy;
+
+    std::map<int, std::unique_ptr<SceneData>> _scenes;
+    std::vector<int> _sceneOrder;
+    int _nextSceneHandle = 1;
+    int _templateHandle = 0;
+    int _keptHandle = 0;
+    int _activeHandle = 0;
+    int _buildingHandle = 0;
+    std::vector<SceneDefinition> _buildList;
+    std::vector<std::pair<int, LoadSceneMode>> _pendingLoads;
+    std::vector<SceneOp> _sceneOps;
+    int _asyncLoadFrames = 3;
+};
+
+}  // namespace engine
+
+#include "engine/core/Log.h"
+
+#include <exception>
+
+namespace engine {
+
+template <class F> void World::guarded(F&& callback) noexcept {
+    try {
+        callback();
+    } catch (const std::exception& e) {
+        Log::error(e.what());
+    } catch (...) {
+        Log::error("[World::guarded] A callback threw something that is not a std::exception.");
+    }
+}
+
+}  // namespace engine
