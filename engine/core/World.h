@@ -57,6 +57,11 @@ public:
         _modules.push_back(std::move(m));
         return ref;
     }
+    // The module of type M, made on first use (modules that every world has: tweens, physics, input).
+    template <class M> M& moduleOrAdd() {
+        if (M* m = module<M>()) return *m;
+        return addModule<M>();
+    }
     template <class M> M* module() const {
         for (const auto& m : _modules)
             if (auto* t = dynamic_cast<M*>(m.get())) return t;
