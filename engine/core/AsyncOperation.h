@@ -1,5 +1,8 @@
 #pragma once
 // An asynchronous scene load or unload: progress 0..1, optional held activation, completion.
+#include "engine/core/Log.h"
+
+#include <exception>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -26,7 +29,16 @@ private:
         _done = true;
         auto callbacks = std::move(_completed);
         _completed.clear();
-        for (auto& cb : callbacks) cb(*this);
+        // Each callback is the caller's own code: one that throws must not keep the others from hearing.
+        for (auto& cb : callbacks) {
+            try {
+                cb(*this);
+            } catch (const std::exception& e) {
+                Log::error(e.what());
+            } catch (...) {
+                Log::error("[AsyncOperation::complete] A completion callback threw something that is not a std::exception.");
+            }
+        }
     }
     float _progress = 0.0f;
     bool _done = false;

@@ -49,6 +49,7 @@ public:
     bool isActiveAndEnabled() const { return _activeAndEnabled; }
 
     template <class T> T* getComponent() const;
+    template <class T> std::vector<T*> getComponents() const;
     template <class T> T* getComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
 

@@ -125,6 +125,7 @@ private:
 namespace engine {
 
 template <class T> T* Component::getComponent() const { return _gameObject->getComponent<T>(); }
+template <class T> std::vector<T*> Component::getComponents() const { return _gameObject->getComponents<T>(); }
 template <class T> T* Component::getComponentInChildren(bool includeInactive) const {
     return _gameObject->getComponentInChildren<T>(includeInactive);
 }

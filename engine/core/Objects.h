@@ -35,7 +35,8 @@ T& instantiate(const T& component, const glm::vec3& position, const glm::quat& r
     return copy;
 }
 
-// Takes effect at the end of the frame (or after `delaySeconds` of game time).
+// Takes effect at the end of the frame (or after `delaySeconds` of game time); asked for between frames,
+// before the next frame runs. The object stays readable until then.
 inline void destroy(Object& object, float delaySeconds = 0.0f) { World::current().destroy(object, delaySeconds); }
 inline void destroyImmediate(Object& object) { World::current().destroyImmediate(object); }
 inline void dontDestroyOnLoad(GameObject& object) { World::current().dontDestroyOnLoad(object); }

@@ -55,38 +55,69 @@ void RoutineScheduler::finish(std::uint64_t id) {
     if (entry->handle) entry->handle.destroy();
 }
 
-bool RoutineScheduler::resume(std::uint64_t id) {
+void RoutineScheduler::end(std::uint64_t id) {
     auto it = _entries.find(id);
-    if (it == _entries.end()) return false;
-    Entry* e = it->second.get();
-    auto& promise = e->handle.promise();
-    promise.wait = Routine::Wait::None;
-    promise.condition = nullptr;
-    e->running = true;
-    e->handle.resume();
-    e->running = false;
-    if (promise.error) {
-        try {
-            std::rethrow_exception(promise.error);
-        } catch (const std::exception& ex) {
-            Log::error(ex.what());
-        } catch (...) {
-            Log::error("[RoutineScheduler::resume] A routine threw something that is not a std::exception.");
+    if (it == _entries.end()) return;
+    std::uint64_t parent = it->second->parent;
+    finish(id);
+    // The routine that awaits this one goes on at once, as after a call.
+    auto p = _entries.find(parent);
+    if (p == _entries.end() || p->second->running) return;
+    const auto& promise = p->second->handle.promise();
+    if (promise.wait == Routine::Wait::Routine && promise.awaitedRoutine == id) resume(parent);
+}
+
+bool RoutineScheduler::resume(std::uint64_t id) {
+    for (;;) {
+        auto it = _entries.find(id);
+        if (it == _entries.end()) return false;
+        Entry* e = it->second.get();  // entries are boxed: the pointer outlives rehashing
+        auto& promise = e->handle.promise();
+        promise.wait = Routine::Wait::None;
+        promise.condition = nullptr;
+        e->running = true;
+        e->handle.resume();
+        e->running = false;
+        if (promise.error) {
+            try {
+                std::rethrow_exception(promise.error);
+            } catch (const std::exception& ex) {
+                Log::error(ex.what());
+            } catch (...) {
+                Log::error("[RoutineScheduler::resume] A routine threw something that is not a std::exception.");
+            }
+            end(id);
+            return false;
         }
-        finish(id);
-        return false;
-    }
-    if (e->handle.done() || e->stopRequested) {
-        finish(id);
-        return false;
-    }
-    if (promise.pendingChild) {
+        if (e->handle.done()) {
+            end(id);
+            return false;
+        }
+        if (e->stopRequested) {
+            finish(id);
+            return false;
+        }
+        if (!promise.pendingChild) return true;
+
         Routine child = std::move(*promise.pendingChild);
         promise.pendingChild = nullptr;
         Component* owner = e->owner.get();
-        if (owner) promise.awaitedRoutine = start(*owner, std::move(child)).id();
+        if (!owner) return true;
+        // The child's first part runs on our behalf: a stop aimed at us meanwhile waits until it returns.
+        e->running = true;
+        RoutineHandle h = start(*owner, std::move(child));
+        e->running = false;
+        if (e->stopRequested) {
+            finish(id);
+            return false;
+        }
+        promise.awaitedRoutine = h.id();
+        if (auto c = _entries.find(h.id()); c != _entries.end()) {
+            c->second->parent = id;
+            return true;
+        }
+        // The child ended without waiting: like a plain call, go straight on.
     }
-    return true;
 }
 
 bool RoutineScheduler::due(const Entry& e, bool endOfFramePhase) const {
@@ -106,8 +137,9 @@ bool RoutineScheduler::due(const Entry& e, bool endOfFramePhase) const {
 }
 
 void RoutineScheduler::resumeFrameAndTimeWaits() {
-    auto ids = _order;
-    for (std::uint64_t id : ids) {
+    // Routines started while we go wait for their own first due point; iterate a copy kept between frames.
+    _pass.assign(_order.begin(), _order.end());
+    for (std::uint64_t id : _pass) {
         auto it = _entries.find(id);
         if (it == _entries.end() || it->second->running) continue;
         bool isDue = false;
@@ -126,8 +158,8 @@ void RoutineScheduler::resumeFrameAndTimeWaits() {
 void RoutineScheduler::resumeEndOfFrameWaits() {
     // Routines that begin waiting during this phase wait for the next frame's end.
     ++_endSerial;
-    auto ids = _order;
-    for (std::uint64_t id : ids) {
+    _pass.assign(_order.begin(), _order.end());
+    for (std::uint64_t id : _pass) {
         auto it = _entries.find(id);
         if (it == _entries.end() || it->second->running) continue;
         if (it->second->handle.promise().wait == Routine::Wait::EndOfFrame && due(*it->second, true)) resume(id);

@@ -38,15 +38,19 @@ private:
         std::coroutine_handle<Routine::promise_type> handle;
         bool running = false;
         bool stopRequested = false;
+        std::uint64_t parent = 0;  // the routine that awaits this one with co_await, if any
     };
 
     // Resumes one routine until it suspends or ends; returns false once it is gone.
     bool resume(std::uint64_t id);
     bool due(const Entry& e, bool endOfFramePhase) const;
     void finish(std::uint64_t id);
+    // A routine ran to its end (or failed): finishes it and resumes the routine awaiting it.
+    void end(std::uint64_t id);
 
     std::unordered_map<std::uint64_t, std::unique_ptr<Entry>> _entries;
     std::vector<std::uint64_t> _order;  // start order, so resumption is deterministic
+    std::vector<std::uint64_t> _pass;   // the ids one resume pass walks
     std::uint64_t _nextId = 1;
     std::uint64_t _endSerial = 0;
 };

@@ -1,5 +1,8 @@
 #pragma once
 // A list of callbacks with connection ids; emission runs over a copy so callbacks may connect or disconnect.
+#include "engine/core/Log.h"
+
+#include <exception>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -24,6 +27,21 @@ public:
         auto slots = _slots;
         for (auto& [id, cb] : slots)
             if (connected(id)) cb(args...);
+    }
+    // Like emit, but a callback that throws ends only itself: the error goes to the log and the rest still run.
+    void emitGuarded(Args... args) const {
+        if (_slots.empty()) return;
+        auto slots = _slots;
+        for (auto& [id, cb] : slots) {
+            if (!connected(id)) continue;
+            try {
+                cb(args...);
+            } catch (const std::exception& e) {
+                Log::error(e.what());
+            } catch (...) {
+                Log::error("[Signal::emitGuarded] A listener threw something that is not a std::exception.");
+            }
+        }
     }
     bool connected(int id) const {
         for (const auto& s : _slots)

@@ -107,6 +107,8 @@ void Transform::detachFromParent() {
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return;
+    if (parent && parent->isDestroyed())
+        throw std::logic_error("[Transform::setParent] The new parent of '" + gameObject().name() + "' is destroyed; pick a live parent.");
     if (parent && parent->isChildOf(*this))
         throw std::logic_error("[Transform::setParent] '" + gameObject().name() + "' cannot become a child of its own descendant '" +
                                parent->gameObject().name() + "'.");

@@ -72,6 +72,10 @@ void World::tearDown() {
 void World::tick(double unscaledDelta) {
     if (unscaledDelta < 0) unscaledDelta = 0;
     _inFrame = true;
+    // Destructions asked for between frames take effect before this frame runs.
+    runDeferredDestroys();
+    // What was enabled before the frame began starts in it; whatever is enabled later waits for the next frame.
+    _starting.swap(_pendingStart);
     for (auto& m : _modules) guarded([&] { m->readInput(); });
 
     _time.frameCount++;
@@ -98,10 +102,7 @@ void World::tick(double unscaledDelta) {
         _time.inFixedStep = false;
     }
 
-    // Start: components that became enabled before this point; later ones wait for the next frame.
-    auto starting = std::move(_pendingStart);
-    _pendingStart.clear();
-    for (auto& ref : starting) {
+    for (auto& ref : _starting) {
         Component* c = ref.get();
         if (!c) continue;
         c->_startQueued = false;
@@ -109,6 +110,7 @@ void World::tick(double unscaledDelta) {
         c->_started = true;
         guarded([&] { c->start(); });
     }
+    _starting.clear();
 
     std::size_t n = _behaviours.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -125,20 +127,33 @@ void World::tick(double unscaledDelta) {
     for (auto& m : _modules) guarded([&] { m->draw(); });
     _routines.resumeEndOfFrameWaits();
 
-    // Deferred destructions take effect now.
-    auto pending = std::move(_pendingDestroy);
-    _pendingDestroy.clear();
-    for (auto& p : pending) {
-        if (p.at > _time.time) {
-            _pendingDestroy.push_back(std::move(p));
-            continue;
-        }
-        if (Object* o = p.object.get()) destroyImmediate(*o);
-    }
+    runDeferredDestroys();
     runSceneOps();
+    // Objects woken by a load may have destroyed themselves (a duplicate singleton): gone before the next frame.
+    runDeferredDestroys();
     compactBehaviours();
     flushGraveyard();
     _inFrame = false;
+}
+
+void World::runDeferredDestroys() {
+    // An onDestroy may destroy more; whatever is due by now goes in the same pass.
+    bool destroyedSome = true;
+    while (destroyedSome && !_pendingDestroy.empty()) {
+        destroyedSome = false;
+        auto pending = std::move(_pendingDestroy);
+        _pendingDestroy.clear();
+        for (auto& p : pending) {
+            if (p.at > _time.time) {
+                _pendingDestroy.push_back(std::move(p));
+                continue;
+            }
+            if (Object* o = p.object.get()) {
+                destroyedSome = true;
+                destroyImmediate(*o);
+            }
+        }
+    }
 }
 
 void World::compactBehaviours() {
@@ -326,6 +341,8 @@ GameObject& World::instantiate(const GameObject& original, Transform* parent, st
                                std::optional<glm::quat> rotation) {
     if (original.isDestroyed())
         throw std::logic_error("[World::instantiate] The template '" + original.name() + "' is destroyed; keep templates alive while you copy them.");
+    if (parent && parent->isDestroyed())
+        throw std::logic_error("[World::instantiate] The parent of the copy of '" + original.name() + "' is destroyed; pick a live parent.");
     GameObject* copy;
     {
         CloneScope scope;
@@ -348,6 +365,9 @@ GameObject& World::instantiate(const GameObject& original, Transform* parent, st
 
 void World::destroy(Object& object, float delaySeconds) {
     if (object.isDestroyed()) return;
+    // Refused here, where the mistake is, rather than at the frame's end.
+    if (auto* t = dynamic_cast<Transform*>(&object); t && !t->gameObject()._beingDestroyed)
+        throw std::logic_error("[World::destroy] A Transform cannot be destroyed on its own; destroy its GameObject instead.");
     _pendingDestroy.push_back({Ref<Object>(&object), _time.time + std::max(0.0f, delaySeconds)});
 }
 
@@ -427,6 +447,8 @@ void World::dontDestroyOnLoad(GameObject& object) {
     if (root._sceneHandle == _keptHandle || root.isTemplate()) return;
     removeRoot(root);
     addRoot(root, _keptHandle);
+    // Kept while its scene is still being built, it is live from now on and wakes here.
+    refreshTree(root);
 }
 
 void World::visitLoaded(const std::function<bool(GameObject&)>& visit, bool includeInactive) const {
@@ -499,8 +521,9 @@ void World::loadScene(int buildIndex, LoadSceneMode mode) {
                    std::to_string(_buildList.size()) + " scenes.");
         return;
     }
-    // Inside a frame the callers' own objects may be torn down, so the load waits for the frame's end.
-    if (_inFrame) _pendingLoads.emplace_back(buildIndex, mode);
+    // Inside a frame the callers' own objects may be torn down, so the load waits for the frame's end;
+    // so does a load asked for while another one builds or wakes its scene.
+    if (_inFrame || _loadDepth > 0) _pendingLoads.emplace_back(buildIndex, mode);
     else performLoad(buildIndex, mode);
 }
 
@@ -572,11 +595,18 @@ Scene World::createScene(const std::string& name) {
 }
 
 void World::performLoad(int buildIndex, LoadSceneMode mode) {
+    struct Depth {
+        int& n;
+        explicit Depth(int& depth) : n(++depth) {}
+        ~Depth() { --n; }
+    } depth(_loadDepth);
+    const int previousActive = _activeHandle;
     if (mode == LoadSceneMode::Single) {
         std::vector<int> handles;
         for (int h : _sceneOrder)
             if (h != _keptHandle && h != _templateHandle && sceneLoadedFlag(h)) handles.push_back(h);
-        for (int h : handles) unloadNow(h);
+        // The scenes go one by one, but the active scene changes once: from the old one to the new.
+        for (int h : handles) unloadNow(h, false);
     }
     const SceneDefinition& def = _buildList[static_cast<std::size_t>(buildIndex)];
     SceneData& s = newScene(def.name, buildIndex, false);
@@ -597,11 +627,16 @@ void World::performLoad(int buildIndex, LoadSceneMode mode) {
     auto roots = loaded->roots;
     for (GameObject* go : roots)
         if (!go->isDestroyed()) refreshTree(*go);
-    if (mode == LoadSceneMode::Single || !sceneLoadedFlag(_activeHandle)) setActiveScene(Scene(handle));
-    sceneLoaded.emit(Scene(handle), mode);
+    if (mode == LoadSceneMode::Single) {
+        _activeHandle = handle;
+        activeSceneChanged.emitGuarded(Scene(previousActive), Scene(handle));
+    } else if (!sceneLoadedFlag(_activeHandle)) {
+        setActiveScene(Scene(handle));
+    }
+    sceneLoaded.emitGuarded(Scene(handle), mode);
 }
 
-void World::unloadNow(int handle) {
+void World::unloadNow(int handle, bool moveActive) {
     SceneData* s = mutableScene(handle);
     if (!s) return;
     auto roots = s->roots;
@@ -612,11 +647,12 @@ void World::unloadNow(int handle) {
     for (auto& m : _modules) guarded([&] { m->onSceneUnloaded(scene); });
     // The handle stays valid for the listeners, then the scene is gone.
     s->loaded = false;
-    sceneUnloaded.emit(scene);
+    sceneUnloaded.emitGuarded(scene);
     _scenes.erase(handle);
     std::erase(_sceneOrder, handle);
     if (wasActive) {
         _activeHandle = 0;
+        if (!moveActive) return;
         for (int h : _sceneOrder)
             if (h != _keptHandle && h != _templateHandle && sceneLoadedFlag(h)) {
                 setActiveScene(Scene(h));
@@ -630,7 +666,7 @@ bool World::setActiveScene(Scene scene) {
     if (scene.handle() == _activeHandle) return true;
     Scene old(_activeHandle);
     _activeHandle = scene.handle();
-    activeSceneChanged.emit(old, scene);
+    activeSceneChanged.emitGuarded(old, scene);
     return true;
 }
 

@@ -4,7 +4,8 @@
 //
 // One frame: input; time; fixed steps (fixedUpdate, physics, contacts); start; update;
 // routines waiting for a frame or time; tweens; lateUpdate; draw; end-of-frame routines;
-// deferred destructions; scene operations.
+// deferred destructions; scene operations (and the destructions their objects ask for).
+// Destructions asked for between frames take effect before the next frame runs.
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/EngineModule.h"
 #include "engine/core/GameObject.h"
@@ -104,7 +105,7 @@ public:
     void setBuildList(std::vector<SceneDefinition> scenes);
     const std::vector<SceneDefinition>& buildList() const { return _buildList; }
     int buildIndexOf(const std::string& name) const;  // -1 when absent
-    // At once outside a frame; inside a frame the load happens at the end of that frame.
+    // At once outside a frame; inside a frame (or during another load) it happens at the end of the frame.
     void loadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     void loadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     std::shared_ptr<AsyncOperation> loadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
@@ -167,7 +168,8 @@ private:
     SceneData& newScene(const std::string& name, int buildIndex, bool loaded);
     SceneData* mutableScene(int handle);
     void performLoad(int buildIndex, LoadSceneMode mode);
-    void unloadNow(int handle);
+    // moveActive: when the active scene goes, make the next loaded scene active (not during a single load).
+    void unloadNow(int handle, bool moveActive = true);
     void destroyObjectNow(GameObject& object);
     void destroyComponentNow(Component& component);
     GameObject& cloneTree(const GameObject& original, class CloneScope& scope);
@@ -176,6 +178,7 @@ private:
     void addBehaviour(Component& c);
     void removeBehaviour(Component& c);
     void runSceneOps();
+    void runDeferredDestroys();
     void compactBehaviours();
     void flushGraveyard();
     void tearDown();
@@ -195,7 +198,8 @@ private:
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> _objects;
     std::vector<std::unique_ptr<Object>> _graveyard;  // destroyed, memory freed at the end of the frame
     std::vector<Component*> _behaviours;              // per-frame list; null where one left mid-frame
-    std::vector<Ref<Component>> _pendingStart;
+    std::vector<Ref<Component>> _pendingStart;         // enabled, to start in the next frame's start phase
+    std::vector<Ref<Component>> _starting;             // this frame's share of them
     std::vector<PendingDestroy> _pendingDestroy;
 
     std::map<int, std::unique_ptr<SceneData>> _scenes;
@@ -209,6 +213,7 @@ private:
     std::vector<std::pair<int, LoadSceneMode>> _pendingLoads;
     std::vector<SceneOp> _sceneOps;
     int _asyncLoadFrames = 3;
+    int _loadDepth = 0;  // > 0 while a scene is built and woken
 };
 
 }  // namespace engine

@@ -18,8 +18,10 @@ std::filesystem::path DataDirectory::defaultPath() {
     return std::filesystem::temp_directory_path() / "borderline";
 }
 
+std::filesystem::path DataDirectory::location() { return overridePath() ? *overridePath() : defaultPath(); }
+
 std::filesystem::path DataDirectory::path() {
-    std::filesystem::path p = overridePath() ? *overridePath() : defaultPath();
+    std::filesystem::path p = location();
     std::error_code ec;
     std::filesystem::create_directories(p, ec);
     return p;

@@ -14,15 +14,23 @@ std::optional<std::map<std::string, int>>& cache() {
     static std::optional<std::map<std::string, int>> c;
     return c;
 }
+// The folder the cache was read from: another data directory has its own store.
+std::filesystem::path& cachedFrom() {
+    static std::filesystem::path p;
+    return p;
+}
 }  // namespace
 
 std::map<std::string, int>& Preferences::values() {
     auto& c = cache();
-    if (c) return *c;
+    std::filesystem::path where = DataDirectory::location();
+    if (c && where == cachedFrom()) return *c;
     c.emplace();
+    cachedFrom() = where;
     std::filesystem::path file = DataDirectory::path() / fileName();
     std::string text;
-    if (!std::filesystem::exists(file) || !readWholeFile(file, text)) return *c;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec) || !readWholeFile(file, text)) return *c;
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) {
         Log::warning("[Preferences::load] '" + file.string() + "' is not a JSON object; starting with no preferences.");

@@ -12,7 +12,8 @@ public:
     static bool hasKey(const std::string& key);
     static void deleteKey(const std::string& key);
     static void deleteAll();
-    // Forgets the in-memory copy; the next access reads the file again (after a data-directory change).
+    // Forgets the in-memory copy; the next access reads the file again. A change of data directory is
+    // noticed without it: each directory has its own store.
     static void reload();
     static std::string fileName() { return "preferences.json"; }
 
