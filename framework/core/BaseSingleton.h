@@ -1,0 +1,76 @@
+#pragma once
+// Base of a scene-scoped singleton component. T is the concrete class:
+//   class GameManager : public Tovik::BaseSingleton<GameManager> { BL_COMPONENT(GameManager) ... };
+// The first component created takes the slot; a later one is a duplicate and destroys itself at once.
+// instance() searches the loaded scenes while the slot is empty (a destroyed instance counts as empty),
+// says so when nothing is found, and returns null with a warning once the application has begun to quit.
+#include "framework/core/TypeName.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+
+#include <string>
+
+namespace Tovik {
+
+template <class T>
+class BaseSingleton : public engine::Component {
+public:
+    static T* instance() {
+        registerRunReset();
+        if (_isDestroyed) {
+            engine::Log::warning("[Singleton] Instance '" + qualifiedTypeName<T>() + "' already destroyed. Returning null.");
+            return nullptr;
+        }
+        if (!_instance) {
+            if (engine::World::exists()) _instance = engine::findObjectOfType<T>();
+            if (!_instance) engine::Log::info(qualifiedTypeName<T>() + " singleton object is not instantiated yet.");
+            if (engine::World::exists() && engine::findObjectsOfType<T>().size() >= 2)
+                engine::Log::error(
+                    "[Singleton] Something went really wrong - there should never be more then 1 singletion! Reopening the "
+                    "scene might fix it. Thread: " +
+                    engine::Application::currentThreadName());
+        }
+        return _instance.get();
+    }
+
+protected:
+    // Creation: take the slot, or go away as a duplicate.
+    void awake() override {
+        registerRunReset();
+        const std::string name(TypeName<T>::value());
+        T* self = dynamic_cast<T*>(this);
+        // A lookup that ran before this callback may have put this very component in the slot: it stays.
+        if (!_instance || _instance.get() == self) {
+            if (!_instance) _instance = getComponent<T>();
+            engine::Log::info("[" + name + "::Awake] BaseSingleton object initialized.");
+            return;
+        }
+        engine::Log::info("[" + name + "::Awake] '" + name +
+                          "' already created! GameObject has other components, so just destroying newly created component.");
+        engine::destroyImmediate(*this);
+    }
+    void onApplicationQuit() override { _isDestroyed = true; }
+
+private:
+    // Static state belongs to one run: every new World starts with an empty slot.
+    static void registerRunReset() {
+        static const bool registered = [] {
+            engine::World::addRunResetHook([] {
+                _instance.reset();
+                _isDestroyed = false;
+            });
+            return true;
+        }();
+        (void)registered;
+    }
+
+    static inline engine::Ref<T> _instance;
+    static inline bool _isDestroyed = false;
+};
+
+}  // namespace Tovik

@@ -1,0 +1,72 @@
+#include "framework/core/Dispatcher.h"
+
+#include "engine/core/Log.h"
+
+namespace Tovik {
+namespace {
+// The object behind the global key: one address that no scene object can have.
+constexpr char g_globalListenerObject = 0;
+}  // namespace
+
+const ListenerKey Dispatcher::_globalListener = ListenerKey::ofAddress(&g_globalListenerObject);
+
+Dispatcher::Dispatcher() = default;
+
+Dispatcher::Dispatcher(const Dispatcher& other) : SingletonDontDestroy<Dispatcher>(other) {}
+
+Dispatcher::~Dispatcher() = default;
+
+ListenerMap* Dispatcher::findMap(std::string_view eventName) const {
+    auto it = _listeners.find(eventName);
+    return it == _listeners.end() ? nullptr : it->second.get();
+}
+
+std::size_t Dispatcher::listenerCount(std::string_view eventName) const {
+    const ListenerMap* map = findMap(eventName);
+    return map ? map->size() : 0;
+}
+
+std::size_t Dispatcher::handlerCount(std::string_view eventName, const ListenerKey& listener) const {
+    const ListenerMap* map = findMap(eventName);
+    const HandlerListBase* list = map ? map->find(listener) : nullptr;
+    return list ? list->size() : 0;
+}
+
+void Dispatcher::eraseKey(Registry::iterator entry, const ListenerKey& listener) {
+    ListenerMap& map = *entry->second;
+    retire(map.erase(listener));
+    if (!map.empty()) return;
+    // A running dispatch may still hold the map; it then sees no keys and passes over the rest.
+    if (_dispatchDepth > 0) _retiredMaps.push_back(std::move(entry->second));
+    _listeners.erase(entry);
+}
+
+void Dispatcher::retire(std::unique_ptr<HandlerListBase> list) {
+    if (list && _dispatchDepth > 0) _retiredLists.push_back(std::move(list));
+}
+
+void Dispatcher::retire(std::unique_ptr<DispatchPlan> plan) {
+    if (plan && _dispatchDepth > 0) _retiredPlans.push_back(std::move(plan));
+}
+
+void Dispatcher::releaseRetired() {
+    // clear() keeps the capacity, so a steady state of changes during dispatch stops allocating here.
+    _retiredLists.clear();
+    _retiredMaps.clear();
+    _retiredPlans.clear();
+}
+
+void Dispatcher::checkRegistration(const char* where, const ListenerKey& listener, bool handlerBound) {
+    if (listener.empty())
+        throw std::logic_error(std::string(where) +
+                               " The listener key is null; pass a scene object, or use the overload without a listener.");
+    if (!handlerBound)
+        throw std::logic_error(std::string(where) +
+                               " The handler is bound to nothing; make it with EventHandler<T>::bind<&Class::method>(object).");
+}
+
+void Dispatcher::logMismatch(std::string_view prefix, const HandlerListBase& stored) {
+    engine::Log::info(std::string(prefix) + stored.typeName());
+}
+
+}  // namespace Tovik

@@ -1,0 +1,243 @@
+#pragma once
+// The named-event dispatcher: listeners register handlers for an event name under a listener key
+// (their scene object, or the global key), senders dispatch an Event<T> without knowing who listens.
+//   global dispatch: every key of the name, in the order the keys registered;
+//   local dispatch:  only the key that is the sender;
+//   propagate:       the sender's scene object, then its parents up to the root, until stopPropagate.
+// Handlers may dispatch again and may add or remove registrations while a dispatch runs: a global dispatch
+// works from the keys as they were when it began, reading each key's list when its turn comes.
+//
+// A global dispatch walks the name's plan (keys and handlers laid out flat, remade only after a change),
+// so a steady-state dispatch neither copies nor allocates. Lists and plans are never changed while a
+// dispatch runs: a change then makes a new one and keeps the old one until the outermost dispatch ends.
+#include "framework/core/Event.h"
+#include "framework/core/EventHandler.h"
+#include "framework/core/HandlerList.h"
+#include "framework/core/DispatchPlan.h"
+#include "framework/core/ListenerKey.h"
+#include "framework/core/ListenerMap.h"
+#include "framework/core/SingletonDontDestroy.h"
+
+#include "engine/core/GameObject.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Tovik {
+
+class Dispatcher : public SingletonDontDestroy<Dispatcher> {
+    BL_COMPONENT(Dispatcher)
+public:
+    Dispatcher();
+    // A copy starts with an empty registry: registrations belong to the live component.
+    Dispatcher(const Dispatcher& other);
+    ~Dispatcher() override;
+
+    // The key of registrations that belong to no object.
+    static const ListenerKey _globalListener;
+
+    template <class T> void add(std::string_view eventName, const EventHandler<T>& handler) {
+        add<T>(eventName, _globalListener, handler);
+    }
+    template <class T> void add(std::string_view eventName, const ListenerKey& listener, const EventHandler<T>& handler);
+    template <class T> void remove(std::string_view eventName, const EventHandler<T>& handler) {
+        remove<T>(eventName, _globalListener, handler);
+    }
+    template <class T> void remove(std::string_view eventName, const ListenerKey& listener, const EventHandler<T>& handler);
+
+    // Global dispatch, or local dispatch to the key `sender` when localPropagation is true.
+    template <class T> void dispatch(engine::Object* sender, Event<T>& eventData, bool localPropagation = false);
+    // Bubbling: the sender's own key, then each parent scene object up to the root.
+    template <class T> void propagate(engine::GameObject* sender, Event<T>& eventData);
+
+    // ---- inspection, for tools and tests ----
+    bool hasEvent(std::string_view eventName) const { return findMap(eventName) != nullptr; }
+    // Number of listener keys under the name (0 when the name is absent).
+    std::size_t listenerCount(std::string_view eventName) const;
+    // Number of handlers under one key of the name (0 when absent).
+    std::size_t handlerCount(std::string_view eventName, const ListenerKey& listener) const;
+
+    bool wantsFrameCallbacks() const override { return false; }
+
+private:
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    using Registry = std::unordered_map<std::string, std::unique_ptr<ListenerMap>, StringHash, std::equal_to<>>;
+
+    // Marks a dispatch as running; the outermost one frees what was retired meanwhile.
+    class DispatchScope {
+    public:
+        explicit DispatchScope(Dispatcher& dispatcher) : _dispatcher(dispatcher) { ++_dispatcher._dispatchDepth; }
+        ~DispatchScope() {
+            if (--_dispatcher._dispatchDepth == 0) _dispatcher.releaseRetired();
+        }
+        DispatchScope(const DispatchScope&) = delete;
+        DispatchScope& operator=(const DispatchScope&) = delete;
+
+    private:
+        Dispatcher& _dispatcher;
+    };
+
+    ListenerMap* findMap(std::string_view eventName) const;
+    // Takes the key out of the name; a name left without keys is dropped from the registry.
+    void eraseKey(Registry::iterator entry, const ListenerKey& listener);
+    void retire(std::unique_ptr<HandlerListBase> list);
+    void retire(std::unique_ptr<DispatchPlan> plan);
+    void releaseRetired();
+    static void checkRegistration(const char* where, const ListenerKey& listener, bool handlerBound);
+    static void logMismatch(std::string_view prefix, const HandlerListBase& stored);
+
+    template <class T>
+    void propagateRecursively(engine::GameObject* sender, ListenerMap& innerDict, engine::GameObject* listener,
+                              Event<T>& eventData);
+
+    template <class T> static bool boundTo(const HandlerListBase& list) {
+        return list.dataType() == HandlerListBase::dataTypeOf<T>();
+    }
+
+    Registry _listeners;
+    int _dispatchDepth = 0;
+    std::vector<std::unique_ptr<HandlerListBase>> _retiredLists;
+    std::vector<std::unique_ptr<ListenerMap>> _retiredMaps;
+    std::vector<std::unique_ptr<DispatchPlan>> _retiredPlans;
+};
+
+// ---------------------------------------------------------------- registration
+
+template <class T>
+void Dispatcher::add(std::string_view eventName, const ListenerKey& listener, const EventHandler<T>& handler) {
+    checkRegistration("[Dispatcher::add]", listener, handler.bound());
+    auto entry = _listeners.find(eventName);
+    if (entry == _listeners.end()) {
+        auto map = std::make_unique<ListenerMap>();
+        map->append(listener, std::make_unique<HandlerList<T>>(handler));
+        _listeners.emplace(std::string(eventName), std::move(map));
+        return;
+    }
+    ListenerMap& map = *entry->second;
+    HandlerListBase* stored = map.find(listener);
+    if (!stored) {
+        map.append(listener, std::make_unique<HandlerList<T>>(handler));
+        return;
+    }
+    if (!boundTo<T>(*stored)) {
+        logMismatch("[Dispatcher::add<TEventData>] Delegate signatures is not matched with method signature! ", *stored);
+        return;
+    }
+    auto& list = static_cast<HandlerList<T>&>(*stored);
+    if (_dispatchDepth == 0) {
+        list.append(handler);
+        map.markChanged();
+        return;
+    }
+    auto grown = std::make_unique<HandlerList<T>>(list);
+    grown->append(handler);
+    retire(map.replace(listener, std::move(grown)));
+}
+
+template <class T>
+void Dispatcher::remove(std::string_view eventName, const ListenerKey& listener, const EventHandler<T>& handler) {
+    auto entry = _listeners.find(eventName);
+    if (entry == _listeners.end()) return;
+    ListenerMap& map = *entry->second;
+    if (HandlerListBase* stored = map.find(listener)) {
+        if (!boundTo<T>(*stored)) {
+            logMismatch("[Dispatcher::remove<TEventData>] Delegate signatures is not matched with method signature! ", *stored);
+        } else {
+            auto& list = static_cast<HandlerList<T>&>(*stored);
+            if (list.contains(handler)) {
+                if (list.size() == 1) {
+                    eraseKey(entry, listener);
+                    return;
+                }
+                if (_dispatchDepth == 0) {
+                    list.removeLast(handler);
+                    map.markChanged();
+                } else {
+                    auto shrunk = std::make_unique<HandlerList<T>>(list);
+                    shrunk->removeLast(handler);
+                    retire(map.replace(listener, std::move(shrunk)));
+                }
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- delivery
+
+template <class T>
+void Dispatcher::dispatch(engine::Object* sender, Event<T>& eventData, bool localPropagation) {
+    ListenerMap* map = findMap(eventData.eventName());
+    if (!map) return;
+    DispatchScope running(*this);
+    if (localPropagation) {
+        HandlerListBase* stored = map->find(ListenerKey(sender));
+        if (!stored) return;
+        if (boundTo<T>(*stored)) static_cast<HandlerList<T>*>(stored)->invoke(sender, eventData);
+        else logMismatch("[Dispatcher::dispatch] Delegate signatures is not matched with method signature! ", *stored);
+        return;
+    }
+    std::unique_ptr<DispatchPlan> replaced;
+    const DispatchPlan& plan = map->plan(_dispatchDepth > 1, replaced);
+    retire(std::move(replaced));
+    const auto& segments = plan.segments;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const DispatchPlan::Segment& segment = segments[i];
+        if (map->version() == plan.version) {
+            // Nothing changed since the plan was made: the segment is the key's list.
+            if (segment.dataType == HandlerListBase::dataTypeOf<T>()) {
+                for (std::uint32_t h = segment.begin; h < segment.end; ++h)
+                    EventHandler<T>::call(plan.handlers[h], sender, eventData);
+            } else {
+                logMismatch("[Dispatcher::dispatch] Delegate signatures is not matched with method signature! ", *segment.list);
+            }
+            continue;
+        }
+        // The registry changed during this dispatch: read the key's list as it is now, if the key is still there.
+        HandlerListBase* stored = map->find(segment.key);
+        if (!stored) continue;
+        if (boundTo<T>(*stored)) static_cast<HandlerList<T>*>(stored)->invoke(sender, eventData);
+        else logMismatch("[Dispatcher::dispatch] Delegate signatures is not matched with method signature! ", *stored);
+    }
+}
+
+template <class T>
+void Dispatcher::propagate(engine::GameObject* sender, Event<T>& eventData) {
+    if (!sender) return;
+    ListenerMap* map = findMap(eventData.eventName());
+    if (!map) return;
+    DispatchScope running(*this);
+    const engine::Ref<engine::GameObject> senderRef(sender);
+    if (HandlerListBase* stored = map->find(ListenerKey(sender))) {
+        if (!boundTo<T>(*stored)) {
+            logMismatch("[Dispatcher::propagate] Delegate signatures is not matched with method signature! ", *stored);
+            return;
+        }
+        static_cast<HandlerList<T>*>(stored)->invoke(sender, eventData);
+        if (eventData.stopPropagate() || !senderRef) return;
+    }
+    if (engine::GameObject* parent = sender->parentObject()) propagateRecursively(sender, *map, parent, eventData);
+}
+
+template <class T>
+void Dispatcher::propagateRecursively(engine::GameObject* sender, ListenerMap& innerDict, engine::GameObject* listener,
+                                      Event<T>& eventData) {
+    const engine::Ref<engine::GameObject> listenerRef(listener);
+    HandlerListBase* stored = innerDict.find(ListenerKey(listener));
+    // An ancestor registered with another data type is passed over without a word.
+    if (stored && boundTo<T>(*stored)) {
+        static_cast<HandlerList<T>*>(stored)->invoke(sender, eventData);
+        if (eventData.stopPropagate()) return;
+    }
+    // A handler may have destroyed the ancestor; then the path ends here.
+    if (!listenerRef) return;
+    if (engine::GameObject* parent = listener->parentObject()) propagateRecursively(sender, innerDict, parent, eventData);
+}
+
+}  // namespace Tovik

@@ -1,0 +1,63 @@
+#include "framework/core/ListenerMap.h"
+
+#include <stdexcept>
+
+namespace Tovik {
+
+HandlerListBase* ListenerMap::find(const ListenerKey& key) const {
+    auto it = _positions.find(key);
+    return it == _positions.end() ? nullptr : _entries[it->second].list.get();
+}
+
+void ListenerMap::append(const ListenerKey& key, std::unique_ptr<HandlerListBase> list) {
+    if (!_positions.emplace(key, _entries.size()).second)
+        throw std::logic_error("[ListenerMap::append] The key is present already; replace its list instead.");
+    _entries.push_back({key, std::move(list)});
+    ++_version;
+}
+
+std::unique_ptr<HandlerListBase> ListenerMap::replace(const ListenerKey& key, std::unique_ptr<HandlerListBase> list) {
+    auto it = _positions.find(key);
+    if (it == _positions.end()) throw std::logic_error("[ListenerMap::replace] The key is absent; append it instead.");
+    std::unique_ptr<HandlerListBase> old = std::move(_entries[it->second].list);
+    _entries[it->second].list = std::move(list);
+    ++_version;
+    return old;
+}
+
+std::unique_ptr<HandlerListBase> ListenerMap::erase(const ListenerKey& key) {
+    auto it = _positions.find(key);
+    if (it == _positions.end()) return nullptr;
+    std::size_t position = it->second;
+    _positions.erase(it);
+    std::unique_ptr<HandlerListBase> old = std::move(_entries[position].list);
+    _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(position));
+    for (std::size_t i = position; i < _entries.size(); ++i) _positions[_entries[i].key] = i;
+    ++_version;
+    return old;
+}
+
+const DispatchPlan& ListenerMap::plan(bool oldPlanMayBeWalked, std::unique_ptr<DispatchPlan>& replaced) {
+    if (_plan && _plan->version == _version) return *_plan;
+    if (!_plan || oldPlanMayBeWalked) {
+        replaced = std::move(_plan);
+        _plan = std::make_unique<DispatchPlan>();
+    }
+    fill(*_plan);
+    return *_plan;
+}
+
+void ListenerMap::fill(DispatchPlan& plan) const {
+    plan.version = _version;
+    plan.segments.clear();
+    plan.handlers.clear();
+    for (const Entry& entry : _entries) {
+        const auto& handlers = entry.list->handlers();
+        auto begin = static_cast<std::uint32_t>(plan.handlers.size());
+        plan.handlers.insert(plan.handlers.end(), handlers.begin(), handlers.end());
+        plan.segments.push_back(
+            {entry.key, entry.list->dataType(), entry.list.get(), begin, static_cast<std::uint32_t>(plan.handlers.size())});
+    }
+}
+
+}  // namespace Tovik

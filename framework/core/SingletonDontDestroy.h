@@ -1,0 +1,75 @@
+#pragma once
+// Base of a singleton component that survives scene loads. T is the concrete class:
+//   class Dispatcher : public Tovik::SingletonDontDestroy<Dispatcher> { BL_COMPONENT(Dispatcher) ... };
+// The first component created takes the slot and its object is kept across loads; a later one is a
+// duplicate and destroys itself at once. instance() searches the loaded scenes while the slot is empty
+// and returns null, silently, once the application has begun to quit.
+#include "framework/core/TypeName.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Objects.h"
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+
+#include <string>
+
+namespace Tovik {
+
+template <class T>
+class SingletonDontDestroy : public engine::Component {
+public:
+    static T* instance() {
+        registerRunReset();
+        if (_isDestroyed || !engine::World::exists()) return nullptr;
+        if (!_instance) {
+            _instance = engine::findObjectOfType<T>();
+            if (engine::findObjectsOfType<T>().size() >= 2)
+                engine::Log::error(
+                    "[Singleton] Something went really wrong  - there should never be more then 1 singletion! Reopening the "
+                    "scene might fix it. Thread: " +
+                    engine::Application::currentThreadName());
+        }
+        return _instance.get();
+    }
+
+protected:
+    // Creation: take the slot and keep the object across loads, or go away as a duplicate.
+    void awake() override {
+        registerRunReset();
+        const std::string name(TypeName<T>::value());
+        T* self = dynamic_cast<T*>(this);
+        // A lookup that ran before this callback may have put this very component in the slot: it stays.
+        if (!_instance || _instance.get() == self) {
+            if (!_instance) _instance = getComponent<T>();
+            engine::dontDestroyOnLoad(gameObject());
+            engine::Log::info("[" + name + "::Awake] SingletonDontDestroy object initialized.");
+            return;
+        }
+        engine::Log::info("[" + name + "::Awake] '" + name +
+                          "' already created! GameObject has other components, so just destroying newly created component.");
+        engine::destroyImmediate(*this);
+    }
+    void onApplicationQuit() override { _isDestroyed = true; }
+    // Derived classes that override it call this one.
+    void onDestroy() override {}
+
+private:
+    // Static state belongs to one run: every new World starts with an empty slot.
+    static void registerRunReset() {
+        static const bool registered = [] {
+            engine::World::addRunResetHook([] {
+                _instance.reset();
+                _isDestroyed = false;
+            });
+            return true;
+        }();
+        (void)registered;
+    }
+
+    static inline engine::Ref<T> _instance;
+    static inline bool _isDestroyed = false;
+};
+
+}  // namespace Tovik
