@@ -9,3 +9,5 @@ find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+# stb_image / stb_image_write / stb_truetype implementations come compiled in libstb.
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
