@@ -1,0 +1,122 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiModule.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace engine {
+
+bool Canvas::isRootCanvas() const {
+    const GameObject* parent = gameObject().parentObject();
+    return !parent || parent->getComponentInParent<Canvas>() == nullptr;
+}
+
+Canvas& Canvas::rootCanvas() {
+    Canvas* root = this;
+    for (const GameObject* go = gameObject().parentObject(); go; go = go->parentObject())
+        if (Canvas* c = go->getComponent<Canvas>()) root = c;
+    return *root;
+}
+
+float Canvas::scaleFactor() const {
+    if (isRootCanvas()) return _scaleFactor;
+    return const_cast<Canvas*>(this)->rootCanvas()._scaleFactor;
+}
+
+RectTransform& Canvas::rectTransform() const {
+    if (RectTransform* rt = rectTransformOf(gameObject())) return *rt;
+    throw std::logic_error("[Canvas::rectTransform] '" + gameObject().name() +
+                           "' has a plain Transform; create canvases with GameObject::create(name, std::make_unique<RectTransform>()).");
+}
+
+void Canvas::awake() {
+    // Fail where the canvas is made rather than at the first layout pass.
+    rectTransform();
+}
+
+void Canvas::onEnable() {
+    UiModule::ofCurrentWorld().addCanvas(*this);
+    refresh();
+}
+
+void Canvas::onDisable() {
+    if (UiModule* ui = UiModule::findInCurrentWorld()) ui->removeCanvas(*this);
+}
+
+void Canvas::fitToScreen() {
+    RectTransform* rt = rectTransformOf(gameObject());
+    if (!rt || !isRootCanvas()) return;
+    const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    const CanvasScaler* scaler = getComponent<CanvasScaler>();
+    float scale = scaler && scaler->enabled() ? scaler->computeScaleFactor(screen) : 1.0f;
+    if (!(scale > 0.0f)) scale = 1.0f;
+    _scaleFactor = scale;
+
+    // Every write is skipped when nothing changed, so a refresh each frame costs only the reads.
+    rt->setAnchorMin(glm::vec2(0.0f));
+    rt->setAnchorMax(glm::vec2(0.0f));
+    rt->setPivot(glm::vec2(0.5f));
+    rt->setSizeDelta(screen / scale);
+    const glm::vec3 parentScale = rt->parent() ? rt->parent()->lossyScale() : glm::vec3(1.0f);
+    glm::vec3 localScale(scale);
+    for (int i = 0; i < 3; ++i)
+        if (parentScale[i] != 0.0f) localScale[i] = scale / parentScale[i];
+    if (glm::distance(rt->localScale(), localScale) > 1e-6f * scale) rt->setLocalScale(localScale);
+    const glm::quat rotation = rt->rotation();
+    if (std::abs(std::abs(rotation.w) - 1.0f) > 1e-6f) rt->setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    const glm::vec3 centre(screen * 0.5f, 0.0f);
+    if (glm::distance(rt->position(), centre) > 1e-4f) rt->setPosition(centre);
+}
+
+void Canvas::refresh() {
+    Canvas& root = rootCanvas();
+    root.fitToScreen();
+    if (RectTransform* rt = rectTransformOf(gameObject())) LayoutRebuilder::applyLayoutGroups(*rt);
+}
+
+namespace {
+
+void collectGraphics(const GameObject& go, bool isStart, std::vector<Graphic*>& out) {
+    if (!go.activeSelf()) return;
+    if (!isStart)
+        if (const Canvas* nested = go.getComponent<Canvas>(); nested && !nested->enabled()) return;
+    for (Graphic* g : go.getComponents<Graphic>())
+        if (g->isActiveAndEnabled()) out.push_back(g);
+    const Transform& t = go.transform();
+    for (std::size_t i = 0; i < t.childCount(); ++i) collectGraphics(t.child(i)->gameObject(), false, out);
+}
+
+}  // namespace
+
+std::vector<Graphic*> Canvas::graphicsInDrawOrder() const {
+    std::vector<Graphic*> out;
+    if (isActiveAndEnabled()) collectGraphics(gameObject(), true, out);
+    return out;
+}
+
+void Canvas::forceUpdateCanvases() {
+    for (Canvas* c : rootCanvasesInDrawOrder()) c->refresh();
+}
+
+std::vector<Canvas*> Canvas::rootCanvasesInDrawOrder() {
+    std::vector<Canvas*> roots;
+    if (UiModule* ui = UiModule::findInCurrentWorld())
+        for (Canvas* c : ui->canvases())
+            if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
+    // Stable: canvases with the same order keep the order they were enabled in.
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    return roots;
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// The root of a UI tree, drawn over the 3D view (screen-space overlay). A root canvas covers the
+// screen: its RectTransform is sized to the screen divided by the scale factor of the CanvasScaler on
+// the same object (1 without one), and one canvas unit shows as scaleFactor() pixels, so world space
+// under a root canvas is screen pixels with the origin at the bottom-left.
+//
+// Root canvases are drawn, and hit by the pointer, by sorting order: a higher order is on top; on a
+// tie the canvas enabled later is on top. Inside a canvas later siblings draw over earlier ones and
+// children over their parents. A canvas inside another one draws as part of it; disabling it hides
+// its subtree.
+//
+// Screen changes are picked up at the start of every frame and before drawing; forceUpdateCanvases()
+// or LayoutRebuilder::forceRebuildLayoutImmediate() picks them up at once.
+#include "engine/core/Component.h"
+
+#include <vector>
+
+namespace engine {
+
+class Graphic;
+class RectTransform;
+
+class Canvas : public Component {
+    BL_COMPONENT(Canvas)
+public:
+    int sortingOrder() const { return _sortingOrder; }
+    void setSortingOrder(int order) { _sortingOrder = order; }
+
+    bool isRootCanvas() const;
+    // The topmost canvas at or above this one.
+    Canvas& rootCanvas();
+    // Screen pixels per canvas unit, as of the last refresh of the root canvas.
+    float scaleFactor() const;
+    RectTransform& rectTransform() const;
+
+    // Fits a root canvas to the screen and its scaler, then lays out the layout groups below it.
+    void refresh();
+    // Every enabled graphic this canvas draws, back to front.
+    std::vector<Graphic*> graphicsInDrawOrder() const;
+
+    static void forceUpdateCanvases();
+    // The enabled, active root canvases of the current world, back to front.
+    static std::vector<Canvas*> rootCanvasesInDrawOrder();
+
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    bool wantsFrameCallbacks() const override { return false; }
+
+private:
+    void fitToScreen();
+
+    int _sortingOrder = 0;
+    float _scaleFactor = 1.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#include "engine/ui/Font.h"
+
+#include <stb_truetype.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <stdexcept>
+#include <unordered_map>
+#include <utility>
+
+namespace engine {
+
+struct Font::Impl {
+    std::vector<std::uint8_t> bytes;
+    stbtt_fontinfo info{};
+    int ascent = 0, descent = 0, lineGap = 0;
+    // Lookups are the hot path of text measuring: keep glyph indices, advances and kerning pairs.
+    struct Glyph {
+        int index = 0;
+        int advance = 0;
+    };
+    mutable std::unordered_map<char32_t, Glyph> glyphs;
+    mutable std::map<std::pair<int, int>, int> kerns;
+
+    const Glyph& glyph(char32_t cp) const {
+        auto it = glyphs.find(cp);
+        if (it != glyphs.end()) return it->second;
+        Glyph g;
+        g.index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        int lsb = 0;
+        stbtt_GetGlyphHMetrics(&info, g.index, &g.advance, &lsb);
+        return glyphs.emplace(cp, g).first->second;
+    }
+    int kern(int a, int b) const {
+        auto key = std::make_pair(a, b);
+        auto it = kerns.find(key);
+        if (it != kerns.end()) return it->second;
+        int k = stbtt_GetGlyphKernAdvance(&info, a, b);
+        kerns.emplace(key, k);
+        return k;
+    }
+    float scale(float fontSize) const { return stbtt_ScaleForMappingEmToPixels(&info, fontSize); }
+};
+
+Font::Font(std::shared_ptr<Impl> impl) : _impl(std::move(impl)) {}
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::fromBytes(std::vector<std::uint8_t> bytes, std::string name) {
+    auto impl = std::make_shared<Impl>();
+    impl->bytes = std::move(bytes);
+    const int offset = impl->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl->bytes.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&impl->info, impl->bytes.data(), offset))
+        throw std::runtime_error("[Font::fromBytes] '" + name + "' is not a TrueType font.");
+    stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->lineGap);
+    auto font = std::shared_ptr<Font>(new Font(std::move(impl)));
+    font->setName(std::move(name));
+    return font;
+}
+
+std::shared_ptr<Font> Font::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("[Font::load] Cannot open '" + path + "'.");
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto slash = path.find_last_of('/');
+    std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (auto dot = name.find_last_of('.'); dot != std::string::npos) name.resize(dot);
+    auto font = fromBytes(std::move(bytes), name);
+    font->setPath(path);
+    return font;
+}
+
+const std::shared_ptr<Font>& Font::defaultFont() {
+    // Immutable once loaded, so one copy serves every world of the run.
+    static const std::shared_ptr<Font> font = load(DEFAULT_FONT_PATH);
+    return font;
+}
+
+FontMetrics Font::metrics(float fontSize) const {
+    const float s = _impl->scale(fontSize);
+    return {_impl->ascent * s, _impl->descent * s, _impl->lineGap * s};
+}
+
+float Font::advance(char32_t cp, float fontSize) const { return _impl->glyph(cp).advance * _impl->scale(fontSize); }
+
+float Font::kerning(char32_t left, char32_t right, float fontSize) const {
+    return _impl->kern(_impl->glyph(left).index, _impl->glyph(right).index) * _impl->scale(fontSize);
+}
+
+float Font::measure(std::string_view utf8, float fontSize) const {
+    const std::u32string cps = decodeUtf8(utf8);
+    int units = 0;
+    int previous = -1;
+    for (char32_t cp : cps) {
+        const Impl::Glyph& g = _impl->glyph(cp);
+        if (previous >= 0) units += _impl->kern(previous, g.index);
+        units += g.advance;
+        previous = g.index;
+    }
+    return units * _impl->scale(fontSize);
+}
+
+bool Font::hasGlyph(char32_t cp) const { return _impl->glyph(cp).index != 0; }
+
+const std::vector<std::uint8_t>& Font::data() const { return _impl->bytes; }
+
+std::u32string decodeUtf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto b0 = static_cast<unsigned char>(s[i]);
+        int extra = b0 < 0x80 ? 0 : (b0 >> 5) == 0x6 ? 1 : (b0 >> 4) == 0xE ? 2 : (b0 >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        char32_t cp = extra == 0 ? b0 : extra == 1 ? (b0 & 0x1F) : extra == 2 ? (b0 & 0x0F) : (b0 & 0x07);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((b & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+}  // namespace engine

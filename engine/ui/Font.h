@@ -1,0 +1,53 @@
+#pragma once
+// A TrueType font read from a file, measured with stb_truetype. Sizes are in UI units per em: a
+// font size of 20 maps the em square to 20 units, as a text's fontSize does. Widths are sums of glyph
+// advances with the font's kerning (kern or GPOS table) between neighbours.
+#include "engine/core/Asset.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct FontMetrics {
+    float ascent = 0;   // above the baseline, positive
+    float descent = 0;  // below the baseline, negative
+    float lineGap = 0;
+    float lineHeight() const { return ascent - descent + lineGap; }
+};
+
+class Font : public Asset {
+    BL_ASSET(Font)
+public:
+    static constexpr const char* DEFAULT_FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+    // Throws when the file cannot be read or is not a font.
+    static std::shared_ptr<Font> load(const std::string& path);
+    static std::shared_ptr<Font> fromBytes(std::vector<std::uint8_t> bytes, std::string name);
+    // DejaVu Sans, loaded once and shared.
+    static const std::shared_ptr<Font>& defaultFont();
+
+    FontMetrics metrics(float fontSize) const;
+    float advance(char32_t codepoint, float fontSize) const;
+    float kerning(char32_t left, char32_t right, float fontSize) const;
+    // Advance width of a line of UTF-8 text (no line breaks are interpreted).
+    float measure(std::string_view utf8, float fontSize) const;
+    bool hasGlyph(char32_t codepoint) const;
+    // The file's bytes, for a backend that rasterises glyphs.
+    const std::vector<std::uint8_t>& data() const;
+
+    ~Font() override;
+    struct Impl;
+
+private:
+    explicit Font(std::shared_ptr<Impl> impl);
+    std::shared_ptr<Impl> _impl;
+};
+
+// The code points of UTF-8 text; malformed bytes read as U+FFFD.
+std::u32string decodeUtf8(std::string_view utf8);
+
+}  // namespace engine

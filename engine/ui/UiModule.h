@@ -1,0 +1,39 @@
+#pragma once
+// The world's UI bookkeeping: the enabled canvases in the order they were enabled, the enabled event
+// systems, and a layout pass at the start of each frame and before drawing.
+#include "engine/core/EngineModule.h"
+#include "engine/core/Ref.h"
+
+#include <vector>
+
+namespace engine {
+
+class Canvas;
+class EventSystem;
+
+class UiModule : public EngineModule {
+public:
+    // The current world's module, made on first use.
+    static UiModule& ofCurrentWorld();
+    // The current world's module if it has one; never makes one (safe while the world shuts down).
+    static UiModule* findInCurrentWorld();
+
+    void addCanvas(Canvas& canvas);
+    void removeCanvas(Canvas& canvas);
+    // Enabled canvases, in the order they were enabled.
+    std::vector<Canvas*> canvases() const;
+
+    void addEventSystem(EventSystem& system);
+    void removeEventSystem(EventSystem& system);
+    // The first enabled event system still enabled, or null.
+    EventSystem* currentEventSystem() const;
+
+    void readInput() override;
+    void draw() override;
+
+private:
+    std::vector<Ref<Canvas>> _canvases;
+    std::vector<Ref<EventSystem>> _eventSystems;
+};
+
+}  // namespace engine
