@@ -1,0 +1,62 @@
+#pragma once
+// Loads scenes, templates and data assets from JSON files under a content root (the game's content/
+// folder). The file format is described in FORMAT.md beside this header.
+//
+//   engine::content::ContentLoader content(BORDERLINE_CONTENT_DIR);
+//   world.setBuildList({content.loadScene("scenes/Game.json")});
+//   auto data = content.loadAsset<DataSO>("data/DataSO.json");   // the same object for every holder
+//
+// Component and asset types are found by name in the TypeRegistry. Every error in a file throws
+// ContentError naming the file, the object, the component and the field:
+//   "[ContentLoader::loadScene] .../scenes/Bad.json: object 'Player/Arrow', component 'LineRenderer',
+//    field 'widht': unknown field (did you mean '_width'?)"
+// Copies of the loader share one cache, and scene definitions keep it alive.
+#include "engine/content/ContentError.h"
+#include "engine/core/Asset.h"
+#include "engine/core/World.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+namespace engine::content {
+
+namespace detail {
+struct LoaderState;
+}
+
+class ContentLoader {
+public:
+    explicit ContentLoader(std::filesystem::path contentRoot);
+
+    const std::filesystem::path& root() const;
+
+    // The shared asset at a content path, loaded on first use and kept for the loader's lifetime.
+    std::shared_ptr<Asset> loadAsset(std::string_view contentPath);
+    template <class T> std::shared_ptr<T> loadAsset(std::string_view contentPath) {
+        std::shared_ptr<Asset> asset = loadAsset(contentPath);
+        if (auto typed = std::dynamic_pointer_cast<T>(asset)) return typed;
+        throwWrongAssetType(contentPath, *asset, T::staticTypeName());
+    }
+
+    // The template's root in the current world's template store, built once per world.
+    GameObject& loadTemplate(std::string_view contentPath);
+
+    // A scene for World::setBuildList. The file is checked at once by a trial build in the template
+    // store (needs a world), so a broken scene fails here; each load of the scene builds it anew.
+    SceneDefinition loadScene(std::string_view contentPath);
+    std::vector<SceneDefinition> loadScenes(const std::vector<std::string>& contentPaths);
+
+private:
+    [[noreturn]] static void throwWrongAssetType(std::string_view contentPath, const Asset& asset, std::string_view expected);
+
+    std::shared_ptr<detail::LoaderState> _state;
+};
+
+}  // namespace engine::content
