@@ -66,6 +66,42 @@ void ScriptedInputDriver::keyPress(std::uint64_t frame, KeyCode key) {
 }
 void ScriptedInputDriver::scroll(std::uint64_t frame, const glm::vec2& delta) { schedule("scroll", {frame, Kind::Scroll, 0, KeyCode::None, delta}); }
 
+namespace {
+
+void checkMoveFrames(int moveFrames, const char* method) {
+    if (moveFrames < 0)
+        throw std::invalid_argument(std::string("[ScriptedInputDriver::") + method + "] The drag needs 0 or more frames of movement, got " +
+                                    std::to_string(moveFrames) + ".");
+}
+
+glm::vec2 along(const glm::vec2& from, const glm::vec2& to, int step, int steps) {
+    return step >= steps ? to : from + (to - from) * (static_cast<float>(step) / static_cast<float>(steps));
+}
+
+}  // namespace
+
+std::uint64_t ScriptedInputDriver::drag(std::uint64_t frame, const glm::vec2& from, const glm::vec2& to, int moveFrames) {
+    checkMoveFrames(moveFrames, "drag");
+    schedule("drag", {frame, Kind::PointerMove, 0, KeyCode::None, from});
+    schedule("drag", {frame, Kind::ButtonDown, 0, KeyCode::None, {}});
+    for (int k = 1; k <= moveFrames; ++k)
+        schedule("drag", {frame + static_cast<std::uint64_t>(k), Kind::PointerMove, 0, KeyCode::None, along(from, to, k, moveFrames)});
+    const std::uint64_t release = frame + static_cast<std::uint64_t>(moveFrames) + 1;
+    schedule("drag", {release, Kind::ButtonUp, 0, KeyCode::None, {}});
+    return release;
+}
+
+std::uint64_t ScriptedInputDriver::touchDrag(std::uint64_t frame, int fingerId, const glm::vec2& from, const glm::vec2& to, int moveFrames) {
+    checkMoveFrames(moveFrames, "touchDrag");
+    schedule("touchDrag", {frame, Kind::TouchDown, fingerId, KeyCode::None, from});
+    for (int k = 1; k <= moveFrames; ++k)
+        schedule("touchDrag",
+                 {frame + static_cast<std::uint64_t>(k), Kind::TouchMove, fingerId, KeyCode::None, along(from, to, k, moveFrames)});
+    const std::uint64_t release = frame + static_cast<std::uint64_t>(moveFrames) + 1;
+    schedule("touchDrag", {release, Kind::TouchUp, fingerId, KeyCode::None, {}});
+    return release;
+}
+
 // ---------------------------------------------------------------- playing
 
 void ScriptedInputDriver::apply(const Event& e) {
@@ -151,8 +187,17 @@ struct Checker {
     std::map<int, std::uint64_t> touches;  // finger -> frame it went down
     std::set<int> keys;
     std::multimap<std::uint64_t, std::pair<int, KeyCode>> pendingReleases;  // frame -> (button or -1, key)
+    std::map<int, std::uint64_t> pendingLifts;                              // finger -> frame a drag lifts it
 
     void catchUp(std::uint64_t frame) {
+        for (auto it = pendingLifts.begin(); it != pendingLifts.end();) {
+            if (it->second > frame) {
+                ++it;
+                continue;
+            }
+            touches.erase(it->first);
+            it = pendingLifts.erase(it);
+        }
         while (!pendingReleases.empty() && pendingReleases.begin()->first <= frame) {
             auto [button, key] = pendingReleases.begin()->second;
             if (button >= 0) buttons[button] = false;
@@ -166,6 +211,8 @@ struct Checker {
     }
     void release(int button) {
         if (!buttons[button]) throw LineError(button == 0 ? "the pointer is not down" : "button " + std::to_string(button) + " is not down");
+        for (const auto& [frame, what] : pendingReleases)
+            if (what.first == button) throw LineError("the pointer is released by the click or drag on frame " + std::to_string(frame));
         buttons[button] = false;
     }
 };
@@ -217,8 +264,15 @@ std::shared_ptr<ScriptedInputDriver> ScriptedInputDriver::fromText(std::string_v
                     check.press(0);
                     check.pendingReleases.insert({frame + 1, {0, KeyCode::None}});
                     driver->click(frame, point(3));
+                } else if (action == "drag") {
+                    need(8, "pointer drag <x0> <y0> <x1> <y1> <frames>");
+                    const int steps = number<int>(w[7], "the frame count");
+                    if (steps < 0) throw LineError("the frame count must be 0 or more");
+                    check.press(0);
+                    const std::uint64_t release = driver->drag(frame, point(3), point(5), steps);
+                    check.pendingReleases.insert({release, {0, KeyCode::None}});
                 } else {
-                    throw LineError("pointer takes down, move, up or click");
+                    throw LineError("pointer takes down, move, up, click or drag");
                 }
             } else if (device == "button") {
                 need(4, "button <1|2> down|up");
@@ -235,7 +289,7 @@ std::shared_ptr<ScriptedInputDriver> ScriptedInputDriver::fromText(std::string_v
                     throw LineError("button takes down or up");
                 }
             } else if (device == "touch") {
-                if (w.size() < 4) throw LineError("expected \"<frame> touch <id> down|move|up|cancel ...\"");
+                if (w.size() < 4) throw LineError("expected \"<frame> touch <id> down|move|up|cancel|drag ...\"");
                 const int finger = number<int>(w[2], "the finger id");
                 if (finger < 0) throw LineError("finger ids are 0 or more");
                 const std::string action = lower(w[3]);
@@ -249,16 +303,25 @@ std::shared_ptr<ScriptedInputDriver> ScriptedInputDriver::fromText(std::string_v
                     need(6, "touch <id> move <x> <y>");
                     if (!isDown) throw LineError("finger " + std::to_string(finger) + " is not down");
                     driver->touchMove(frame, finger, point(4));
+                } else if (action == "drag") {
+                    need(9, "touch <id> drag <x0> <y0> <x1> <y1> <frames>");
+                    if (isDown) throw LineError("finger " + std::to_string(finger) + " is already down");
+                    const int steps = number<int>(w[8], "the frame count");
+                    if (steps < 0) throw LineError("the frame count must be 0 or more");
+                    check.touches[finger] = frame;
+                    check.pendingLifts[finger] = driver->touchDrag(frame, finger, point(4), point(6), steps);
                 } else if (action == "up" || action == "cancel") {
                     need(4, action == "up" ? "touch <id> up" : "touch <id> cancel");
                     if (!isDown) throw LineError("finger " + std::to_string(finger) + " is not down");
+                    if (auto lift = check.pendingLifts.find(finger); lift != check.pendingLifts.end())
+                        throw LineError("finger " + std::to_string(finger) + " is lifted by its drag on frame " + std::to_string(lift->second));
                     if (check.touches[finger] == frame)
                         throw LineError("finger " + std::to_string(finger) + " went down on this frame; lift it on a later one");
                     check.touches.erase(finger);
                     if (action == "up") driver->touchUp(frame, finger);
                     else driver->touchCancel(frame, finger);
                 } else {
-                    throw LineError("touch takes down, move, up or cancel");
+                    throw LineError("touch takes down, move, up, cancel or drag");
                 }
             } else if (device == "key") {
                 need(4, "key down|up|press <Key>");

@@ -6,17 +6,21 @@
 // given, before that frame's input is read. States persist until changed (a pointer held down stays
 // down). A press and a release on the same frame give both edges on that frame.
 //
-// Text form, one event per line; '#' starts a comment; blank lines are skipped; frames never go
+// Text form (the apps read it with --script FILE, through fromFile), one event per line; '#' starts a comment; blank lines are skipped; frames never go
 // back; words are case-insensitive; coordinates are pixels from the bottom-left:
 //   <frame> pointer down <x> <y>      primary mouse button pressed at (x, y)
 //   <frame> pointer move <x> <y>
 //   <frame> pointer up [<x> <y>]      released (after moving to x, y when given)
 //   <frame> pointer click <x> <y>     down on this frame, up on the next
+//   <frame> pointer drag <x0> <y0> <x1> <y1> <k>
+//                                     down at (x0, y0), then k frames of even steps to (x1, y1),
+//                                     up on the frame after the last step (frame + k + 1)
 //   <frame> button <1|2> down|up      secondary (1) or middle (2) mouse button
 //   <frame> touch <id> down <x> <y>   a finger touches; ids are whole numbers >= 0
 //   <frame> touch <id> move <x> <y>
 //   <frame> touch <id> up             lifted (needs at least one frame after its down)
 //   <frame> touch <id> cancel         taken away by the system
+//   <frame> touch <id> drag <x0> <y0> <x1> <y1> <k>   as pointer drag, with a finger
 //   <frame> key down|up|press <Key>   press = down on this frame, up on the next; keys by name
 //                                     (A, 7, Space, Escape, Return, UpArrow, F1, ... see KeyCode.h)
 //   <frame> scroll <dx> <dy>          wheel movement on that frame only
@@ -25,9 +29,10 @@
 //   20 pointer move 300 260
 //   30 pointer up
 //   40 key press F1
+// The same drag moving smoothly over 20 frames: "10 pointer drag 100 200 300 260 20" (up on 31).
 // A mistake throws "[ScriptedInputDriver::fromText] <source>:<line>: <what>": a malformed line,
-// frames out of order, or an event that does not fit the state (releasing what is not pressed,
-// pressing what is held, moving a finger that is not down).
+// frames out of order, or an event that does not fit the state (releasing what is not pressed or
+// what a click or drag releases itself, pressing what is held, moving a finger that is not down).
 #include "engine/input/InputDriver.h"
 
 #include <glm/vec2.hpp>
@@ -60,6 +65,11 @@ public:
     void keyUp(std::uint64_t frame, KeyCode key);
     void keyPress(std::uint64_t frame, KeyCode key);  // down on frame, up on frame + 1
     void scroll(std::uint64_t frame, const glm::vec2& delta);
+    // A press at `from` on `frame`, `moveFrames` (>= 0) frames of even steps reaching `to` on
+    // frame + moveFrames, and the release on the frame after; returns the release frame. The bot
+    // player appends these as it goes: drag(nextFrame(), ...).
+    std::uint64_t drag(std::uint64_t frame, const glm::vec2& from, const glm::vec2& to, int moveFrames);
+    std::uint64_t touchDrag(std::uint64_t frame, int fingerId, const glm::vec2& from, const glm::vec2& to, int moveFrames);
 
     std::uint64_t nextFrame() const { return _frame; }  // the frame the next poll reads
     bool finished() const { return _next >= _events.size(); }

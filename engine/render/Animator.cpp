@@ -286,11 +286,11 @@ void Animator::takeTransitions() {
         const int target = stringToHash(t.to);
         const bool fromAny = t.from == AnimatorTransition::ANY_STATE;
         if (fromAny ? target == _current.hash : stringToHash(t.from) != _current.hash) continue;
-        if (!conditionsHold(t)) continue;
+        const AnimatorStateDefinition* s = _controller->findState(target);
+        if (!s || !conditionsHold(t)) continue;  // content may name a state the controller lacks
         for (const AnimatorCondition& c : t.conditions)
             for (Parameter& p : _parameters)
                 if (p.type == AnimatorParameterType::Trigger && p.name == c.parameter) p.b = false;
-        const AnimatorStateDefinition* s = _controller->findState(target);
         startBlend(StatePlay{target, 0.0f, s->length, s->speed, s->loop}, t.duration, 0.0f);
         return;
     }

@@ -11,6 +11,8 @@
 #include "engine/core/Component.h"
 #include "engine/render/AnimatorController.h"
 
+#include <boost/describe/class.hpp>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -129,6 +131,7 @@ private:
     std::vector<Parameter> _parameters;
     StatePlay _current;
     std::optional<Blend> _blend;
+    BOOST_DESCRIBE_CLASS(Animator, (Component), (), (), (_controller, _speed))
 };
 
 }  // namespace engine

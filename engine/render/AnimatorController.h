@@ -20,8 +20,13 @@
 //                      {"from": "*", "to": "Jump", "conditions": [ {"parameter": "jump", "mode": "if"} ]},
 //                      {"from": "Jump", "to": "Idle", "exitTime": 1.0} ] }
 // Every mistake (unknown state or parameter, a mode that does not fit the parameter's type, a
-// duplicate name) throws with a message naming the place.
+// duplicate name) throws with a message naming the place. Content keeps this form in ".controller"
+// files (checked as they load); a "AnimatorController" data asset sets the lists below field by
+// field instead, enums as their numbers, unchecked: an Animator skips a transition to a missing state.
 #include "engine/core/Asset.h"
+
+#include <boost/describe/class.hpp>
+#include <boost/describe/enum.hpp>
 
 #include <memory>
 #include <string>
@@ -32,6 +37,8 @@ namespace engine {
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+BOOST_DESCRIBE_ENUM(AnimatorParameterType, Float, Int, Bool, Trigger)
+BOOST_DESCRIBE_ENUM(AnimatorConditionMode, If, IfNot, Greater, Less, Equals, NotEqual)
 
 struct AnimatorParameter {
     std::string name;
@@ -40,6 +47,7 @@ struct AnimatorParameter {
     int defaultInt = 0;
     bool defaultBool = false;
 };
+BOOST_DESCRIBE_STRUCT(AnimatorParameter, (), (name, type, defaultFloat, defaultInt, defaultBool))
 
 struct AnimatorStateDefinition {
     std::string name;
@@ -47,12 +55,14 @@ struct AnimatorStateDefinition {
     float speed = 1.0f;
     bool loop = true;
 };
+BOOST_DESCRIBE_STRUCT(AnimatorStateDefinition, (), (name, length, speed, loop))
 
 struct AnimatorCondition {
     std::string parameter;
     AnimatorConditionMode mode = AnimatorConditionMode::If;
     float threshold = 0.0f;
 };
+BOOST_DESCRIBE_STRUCT(AnimatorCondition, (), (parameter, mode, threshold))
 
 struct AnimatorTransition {
     inline static const std::string ANY_STATE = "*";
@@ -63,6 +73,7 @@ struct AnimatorTransition {
     float exitTime = 1.0f;  // normalized time of the source
     float duration = 0.0f;  // seconds
 };
+BOOST_DESCRIBE_STRUCT(AnimatorTransition, (), (from, to, conditions, hasExitTime, exitTime, duration))
 
 class AnimatorController : public Asset {
     BL_ASSET(AnimatorController)
@@ -92,6 +103,7 @@ private:
     std::vector<AnimatorStateDefinition> _states;
     std::vector<AnimatorTransition> _transitions;
     std::string _defaultState;
+    BOOST_DESCRIBE_CLASS(AnimatorController, (Asset), (), (), (_parameters, _states, _transitions, _defaultState))
 };
 
 }  // namespace engine

@@ -14,6 +14,9 @@
 #include "engine/math/Ray.h"
 #include "engine/platform/Screen.h"
 
+#include <boost/describe/class.hpp>
+#include <boost/describe/enum.hpp>
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -27,6 +30,7 @@ namespace engine {
 class RenderTexture;
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+BOOST_DESCRIBE_ENUM(CameraClearFlags, Skybox, SolidColor, Depth, Nothing)
 
 class Camera : public Component {
     BL_COMPONENT(Camera)
@@ -104,6 +108,10 @@ private:
     Color _backgroundColor{0.19215687f, 0.3019608f, 0.4745098f, 0.0f};
     std::uint32_t _cullingMask = 0xFFFFFFFFu;
     glm::vec4 _rect{0.0f, 0.0f, 1.0f, 1.0f};
+    // The render target is made in code (render targets are not content assets).
+    BOOST_DESCRIBE_CLASS(Camera, (Component), (), (),
+                         (_fieldOfView, _aspect, _near, _far, _orthographic, _orthographicSize, _depth, _clearFlags,
+                          _backgroundColor, _cullingMask, _rect))
 };
 
 }  // namespace engine

@@ -3,10 +3,15 @@
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 
+#include <boost/describe/class.hpp>
+#include <boost/describe/enum.hpp>
+
 namespace engine {
 
 enum class LightType { Directional, Point, Spot };
 enum class LightShadows { None, Hard, Soft };
+BOOST_DESCRIBE_ENUM(LightType, Directional, Point, Spot)
+BOOST_DESCRIBE_ENUM(LightShadows, None, Hard, Soft)
 
 class Light : public Component {
     BL_COMPONENT(Light)
@@ -34,6 +39,7 @@ private:
     float _range = 10.0f;
     float _spotAngle = 30.0f;
     LightShadows _shadows = LightShadows::None;
+    BOOST_DESCRIBE_CLASS(Light, (Component), (), (), (_type, _color, _intensity, _range, _spotAngle, _shadows))
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/math/Color.h"
 #include "engine/render/Renderer.h"
 
+#include <boost/describe/class.hpp>
 #include <glm/vec3.hpp>
 
 #include <vector>
@@ -56,6 +57,8 @@ private:
     float _widthMultiplier = 1.0f;
     Color _startColor = Color::white();
     Color _endColor = Color::white();
+    BOOST_DESCRIBE_CLASS(LineRenderer, (Renderer), (), (),
+                         (_positions, _useWorldSpace, _loop, _startWidth, _endWidth, _widthMultiplier, _startColor, _endColor))
 };
 
 }  // namespace engine

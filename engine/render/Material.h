@@ -3,18 +3,39 @@
 // A property not set on the material reads as its shader's default, or as zero (clear for colours,
 // no texture) when the shader does not declare it. Renderers share material assets; a renderer's
 // material() is its own copy (see Renderer).
+//
+// As a content data asset:
+//   { "type": "Material", "fields": { "_shaderName": "Borderline/Land",
+//       "_colors":   [ {"name": "_TargetTint", "value": [1, 0.5, 0, 1]} ],
+//       "_floats":   [ {"name": "_NoseThreshold", "value": 0} ],
+//       "_textures": [ {"name": "_NoiseTex", "value": "images/Noise.png"} ] } }
 #include "engine/core/Asset.h"
 #include "engine/math/Color.h"
 #include "engine/render/Texture.h"
 
+#include <boost/describe/class.hpp>
 #include <glm/vec4.hpp>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
+
+// One named value of a material. Lists stay short (a handful per shader), so a search beats a map.
+template <class T> struct MaterialProperty {
+    std::string name;
+    T value{};
+};
+using MaterialColor = MaterialProperty<Color>;
+using MaterialFloat = MaterialProperty<float>;
+using MaterialVector = MaterialProperty<glm::vec4>;
+using MaterialTexture = MaterialProperty<std::shared_ptr<Texture>>;
+BOOST_DESCRIBE_STRUCT(MaterialColor, (), (name, value))
+BOOST_DESCRIBE_STRUCT(MaterialFloat, (), (name, value))
+BOOST_DESCRIBE_STRUCT(MaterialVector, (), (name, value))
+BOOST_DESCRIBE_STRUCT(MaterialTexture, (), (name, value))
 
 class Material : public Asset {
     BL_ASSET(Material)
@@ -51,19 +72,21 @@ public:
     int renderQueue() const;
     void setRenderQueue(int queue) { _renderQueue = queue; }
 
-    // The values set on this material (not the shader defaults), for backends and serializers.
-    const std::map<std::string, Color, std::less<>>& colors() const { return _colors; }
-    const std::map<std::string, float, std::less<>>& floats() const { return _floats; }
-    const std::map<std::string, glm::vec4, std::less<>>& vectors() const { return _vectors; }
-    const std::map<std::string, std::shared_ptr<Texture>, std::less<>>& textures() const { return _textures; }
+    // The values set on this material (not the shader defaults), in the order first set, for
+    // backends and serializers. A name appears once per kind.
+    const std::vector<MaterialColor>& colors() const { return _colors; }
+    const std::vector<MaterialFloat>& floats() const { return _floats; }
+    const std::vector<MaterialVector>& vectors() const { return _vectors; }
+    const std::vector<MaterialTexture>& textures() const { return _textures; }
 
 private:
     std::string _shaderName;
     int _renderQueue = -1;
-    std::map<std::string, Color, std::less<>> _colors;
-    std::map<std::string, float, std::less<>> _floats;
-    std::map<std::string, glm::vec4, std::less<>> _vectors;
-    std::map<std::string, std::shared_ptr<Texture>, std::less<>> _textures;
+    std::vector<MaterialColor> _colors;
+    std::vector<MaterialFloat> _floats;
+    std::vector<MaterialVector> _vectors;
+    std::vector<MaterialTexture> _textures;
+    BOOST_DESCRIBE_CLASS(Material, (Asset), (), (), (_shaderName, _renderQueue, _colors, _floats, _vectors, _textures))
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // Draws the mesh of the MeshFilter on the same object with its materials (one per slot).
 #include "engine/render/Renderer.h"
 
+#include <boost/describe/class.hpp>
+
 namespace engine {
 
 class Mesh;
@@ -17,6 +19,9 @@ public:
     std::shared_ptr<Mesh> mesh() const;
     // The mesh's bounds moved into the world; an empty box at the object's position without a mesh.
     Bounds bounds() const override;
+
+private:
+    BOOST_DESCRIBE_CLASS(MeshRenderer, (Renderer), (), (), ())
 };
 
 }  // namespace engine

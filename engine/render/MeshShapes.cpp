@@ -354,4 +354,19 @@ std::shared_ptr<Mesh> grid(int columns, int rows, float cellSize, const std::fun
     return mesh;
 }
 
+std::shared_ptr<Mesh> build(const MeshShape& s) {
+    auto pick = [](int given, int fallback) { return given > 0 ? given : fallback; };
+    if (s.shape == "box") return box(s.size);
+    if (s.shape == "plane") return plane(s.size.x, s.size.z, pick(s.segments, 10));
+    if (s.shape == "quad") return quad({s.size.x, s.size.y});
+    if (s.shape == "sphere") return sphere(s.radius, pick(s.segments, 24), pick(s.rings, 16));
+    if (s.shape == "cylinder") return cylinder(s.radius, s.height, pick(s.segments, 24));
+    if (s.shape == "capsule") return capsule(s.radius, s.height, pick(s.segments, 24), pick(s.rings, 8));
+    if (s.shape == "ring") return ring(s.innerRadius, s.radius, pick(s.segments, 48));
+    if (s.shape == "extrudedPolygon") return extrudedPolygon(s.outline, s.height);
+    if (s.shape == "grid") return grid(s.columns, s.rows, s.cellSize);
+    throw std::invalid_argument("[MeshShapes::build] Unknown shape \"" + s.shape +
+                                "\"; use box, plane, quad, sphere, cylinder, capsule, ring, extrudedPolygon or grid.");
+}
+
 }  // namespace engine::MeshShapes

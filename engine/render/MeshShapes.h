@@ -4,14 +4,44 @@
 // take a segment count around their axis (at least 3) and are built around the y axis.
 #include "engine/render/Mesh.h"
 
+#include <boost/describe/class.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+namespace engine {
+
+// A procedural shape named by data (content: "_shape": {"shape": "cylinder", "radius": 0.5, "height": 1}).
+// Each shape reads the parameters its function below takes; the others are ignored.
+struct MeshShape {
+    // "box", "plane", "quad", "sphere", "cylinder", "capsule", "ring", "extrudedPolygon", "grid";
+    // empty for none.
+    std::string shape;
+    glm::vec3 size{1.0f};            // box; quad: x, y; plane: x (width), z (depth)
+    float radius = 0.5f;             // sphere, cylinder, capsule; ring: the outer radius
+    float innerRadius = 0.25f;       // ring
+    float height = 2.0f;             // cylinder, capsule (caps included), extrudedPolygon
+    int segments = 0;                // around the axis, or plane cells per side; 0: the shape's default
+    int rings = 0;                   // sphere rings, capsule rings per cap; 0: the shape's default
+    std::vector<glm::vec2> outline;  // extrudedPolygon: (x, z) points around the shape
+    int columns = 1;                 // grid
+    int rows = 1;                    // grid
+    float cellSize = 1.0f;           // grid
+    bool operator==(const MeshShape&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(MeshShape, (), (shape, size, radius, innerRadius, height, segments, rings, outline, columns, rows, cellSize))
+
+}  // namespace engine
+
 namespace engine::MeshShapes {
+
+// The mesh a MeshShape names; throws "[MeshShapes::build] ..." for an unknown or empty shape name,
+// and the shape function's own error for bad parameters.
+std::shared_ptr<Mesh> build(const MeshShape& shape);
 
 std::shared_ptr<Mesh> box(const glm::vec3& size = glm::vec3(1.0f));
 // Width along x, depth along z, facing +y; `segments` cells along each side.

@@ -9,9 +9,14 @@
 // stops and clears it.
 // Randomness comes from the system's own seeded generator, so effects never shift the game's
 // random sequence.
+// Content sets the groups as objects: "_main": {"duration": 1, "loop": false},
+// "_emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": 8}]}, "_shape": {"type": 1} (enums
+// by number: shapes Point 0, Sphere 1, Cone 2; spaces Local 0, World 1).
 #include "engine/math/Color.h"
 #include "engine/render/Renderer.h"
 
+#include <boost/describe/class.hpp>
+#include <boost/describe/enum.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstdint>
@@ -23,6 +28,8 @@ namespace engine {
 enum class ParticleSimulationSpace { Local, World };
 enum class ParticleShapeType { Point, Sphere, Cone };
 enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
+BOOST_DESCRIBE_ENUM(ParticleSimulationSpace, Local, World)
+BOOST_DESCRIBE_ENUM(ParticleShapeType, Point, Sphere, Cone)
 
 struct ParticleMain {
     float duration = 5.0f;  // seconds of one emission cycle
@@ -39,23 +46,28 @@ struct ParticleMain {
     ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
     bool useUnscaledTime = false;
 };
+BOOST_DESCRIBE_STRUCT(ParticleMain, (), (duration, loop, playOnAwake, startDelay, startLifetime, startSpeed, startSize, startColor,
+                                         endColor, gravityModifier, maxParticles, simulationSpace, useUnscaledTime))
 
 struct ParticleBurst {
     float time = 0.0f;  // seconds into the cycle
     int count = 10;
 };
+BOOST_DESCRIBE_STRUCT(ParticleBurst, (), (time, count))
 
 struct ParticleEmission {
     bool enabled = true;
     float rateOverTime = 10.0f;  // particles per second
     std::vector<ParticleBurst> bursts;
 };
+BOOST_DESCRIBE_STRUCT(ParticleEmission, (), (enabled, rateOverTime, bursts))
 
 struct ParticleShape {
     ParticleShapeType type = ParticleShapeType::Cone;
     float radius = 1.0f;  // sphere radius, or the cone's base radius
     float angle = 25.0f;  // cone half-angle, degrees, opening along the object's forward
 };
+BOOST_DESCRIBE_STRUCT(ParticleShape, (), (type, radius, angle))
 
 struct Particle {
     glm::vec3 position{0.0f};  // in the simulation space
@@ -127,6 +139,7 @@ private:
     float _rateCarry = 0.0f;  // the fraction of a particle owed by rateOverTime
     std::vector<Particle> _particles;
     std::mt19937 _random{1};
+    BOOST_DESCRIBE_CLASS(ParticleSystem, (Renderer), (), (), (_main, _emission, _shape, _seed))
 };
 
 }  // namespace engine

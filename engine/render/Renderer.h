@@ -4,9 +4,12 @@
 // given, shared with every other renderer that uses it. material() is this renderer's own copy,
 // made from the shared one on its first call and returned from then on: writing to it changes this
 // renderer only. The backend draws drawnMaterial(): the own copy once there is one, else the asset.
+// Content names the shared materials by path: "_sharedMaterials": ["materials/Land.json"].
 #include "engine/core/Component.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
+
+#include <boost/describe/class.hpp>
 
 #include <memory>
 #include <vector>
@@ -34,7 +37,7 @@ public:
     std::vector<std::shared_ptr<Material>> sharedMaterials() const;
     void setSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
     std::vector<std::shared_ptr<Material>> materials();  // own copies of every slot
-    std::size_t materialCount() const { return _slots.size(); }
+    std::size_t materialCount() const { return _sharedMaterials.size(); }
     // What slot `slot` shows: its own copy if made, else the shared material; null when absent.
     std::shared_ptr<Material> drawnMaterial(std::size_t slot = 0) const;
 
@@ -47,14 +50,19 @@ public:
     bool wantsFrameCallbacks() const override { return false; }
 
 private:
-    struct Slot {
-        std::shared_ptr<Material> shared;
-        std::shared_ptr<Material> own;
+    // An own copy stays valid only while its slot still holds the material it was copied from, so a
+    // shared material written straight into the field (content) is never hidden by a stale copy.
+    struct OwnCopy {
+        std::shared_ptr<Material> source;
+        std::shared_ptr<Material> copy;
     };
-    std::shared_ptr<Material> ownOf(Slot& slot);
+    std::shared_ptr<Material> ownOf(std::size_t slot);
+    const std::shared_ptr<Material>* validOwn(std::size_t slot) const;
 
-    std::vector<Slot> _slots;
+    std::vector<std::shared_ptr<Material>> _sharedMaterials;
+    std::vector<OwnCopy> _own;  // by slot; may be shorter than _sharedMaterials
     int _sortingOrder = 0;
+    BOOST_DESCRIBE_CLASS(Renderer, (Component), (), (), (_sharedMaterials, _sortingOrder))
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 
+#include <boost/describe/class.hpp>
+
 namespace engine {
 
 class SkinnedMeshRenderer : public Renderer {
@@ -16,6 +18,7 @@ public:
 
 private:
     std::shared_ptr<Mesh> _mesh;
+    BOOST_DESCRIBE_CLASS(SkinnedMeshRenderer, (Renderer), (), (), (_mesh))
 };
 
 }  // namespace engine

@@ -30,11 +30,28 @@ std::shared_ptr<Sprite> Sprite::fromTexture(std::shared_ptr<Texture> texture, fl
     return create(std::move(texture), whole, {0.5f, 0.5f}, pixelsPerUnit);
 }
 
+PixelRect Sprite::rect() const {
+    if (_texture && (_rect.width <= 0.0f || _rect.height <= 0.0f))
+        return {0, 0, static_cast<float>(_texture->width()), static_cast<float>(_texture->height())};
+    return _rect;
+}
+
+glm::vec2 Sprite::pivotPixels() const {
+    const PixelRect r = rect();
+    return _pivot * glm::vec2(r.width, r.height);
+}
+
+glm::vec2 Sprite::sizeInUnits() const {
+    const PixelRect r = rect();
+    return glm::vec2(r.width, r.height) / _pixelsPerUnit;
+}
+
 glm::vec4 Sprite::uvRect() const {
     if (!_texture) return glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
+    const PixelRect r = rect();
     const float w = static_cast<float>(_texture->width());
     const float h = static_cast<float>(_texture->height());
-    return {_rect.x / w, _rect.y / h, _rect.width / w, _rect.height / h};
+    return {r.x / w, r.y / h, r.width / w, r.height / h};
 }
 
 }  // namespace engine

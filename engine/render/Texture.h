@@ -2,8 +2,13 @@
 // A 2D RGBA8 texture kept on the CPU side. Pixel (0, 0) is the bottom-left corner and rows run upwards,
 // the way texture coordinates do; PNG files store the top row first, so encode and load flip rows.
 // Edits are seen by a drawing backend only after apply(), which bumps revision().
+// Content loads image files (.png, .jpg) as textures; a JSON data asset of type "Texture" is a
+// 1 x 1 white texture with its sampling settings (_filterMode, _wrapMode).
 #include "engine/core/Asset.h"
 #include "engine/math/Color.h"
+
+#include <boost/describe/class.hpp>
+#include <boost/describe/enum.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -15,11 +20,14 @@ namespace engine {
 
 enum class FilterMode { Point, Bilinear };
 enum class TextureWrapMode { Repeat, Clamp };
+BOOST_DESCRIBE_ENUM(FilterMode, Point, Bilinear)
+BOOST_DESCRIBE_ENUM(TextureWrapMode, Repeat, Clamp)
 
 class Texture : public Asset {
     BL_ASSET(Texture)
 
 public:
+    Texture() : Texture(1, 1, Color::white()) {}
     Texture(int width, int height, const Color& fill = Color::clear());  // sizes >= 1
     static std::shared_ptr<Texture> create(int width, int height, const Color& fill = Color::clear());
     // Decodes PNG (or any format stb_image reads); throws with the reason when the bytes are not an image.
@@ -62,6 +70,7 @@ private:
     std::uint64_t _revision = 1;
     FilterMode _filterMode = FilterMode::Bilinear;
     TextureWrapMode _wrapMode = TextureWrapMode::Clamp;
+    BOOST_DESCRIBE_CLASS(Texture, (Asset), (), (), (_filterMode, _wrapMode))
 };
 
 }  // namespace engine

@@ -75,6 +75,32 @@ TEST_F(InputTest, ClickIsDownThenUpOnTheNextFrame) {
     EXPECT_EQ(Input::mousePosition(), glm::vec2(30, 40));
 }
 
+TEST_F(InputTest, DragPressesMovesInEvenStepsAndReleasesAfterwards) {
+    auto driver = install("2 pointer drag 100 100 200 50 4\n");
+    std::vector<PointerFrame> seen;
+    std::vector<glm::vec2> at;
+    for (int i = 0; i < 9; ++i) {
+        frames(1);
+        seen.push_back({Input::getMouseButtonDown(0), Input::getMouseButton(0), Input::getMouseButtonUp(0)});
+        at.push_back(Input::mousePosition());
+    }
+    EXPECT_EQ(seen, (std::vector<PointerFrame>{NONE, NONE, PRESS, HOLD, HOLD, HOLD, HOLD, RELEASE, NONE}));
+    EXPECT_EQ(at, (std::vector<glm::vec2>{{0, 0}, {0, 0}, {100, 100}, {125, 87.5f}, {150, 75}, {175, 62.5f}, {200, 50}, {200, 50}, {200, 50}}));
+
+    // The bot appends the next gesture while the run goes on; a touch drag drives the pointer the same way.
+    const std::uint64_t start = driver->nextFrame();
+    EXPECT_EQ(start, 9u);
+    EXPECT_EQ(driver->touchDrag(start, 3, {10, 10}, {10, 30}, 2), start + 3);
+    EXPECT_EQ(pointerFrames(4), (std::vector<PointerFrame>{PRESS, HOLD, HOLD, RELEASE}));
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(10, 30));  // where the finger lifted
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Ended);
+    EXPECT_THAT([&] { driver->drag(start, {0, 0}, {1, 1}, 1); },
+                testing::ThrowsMessage<std::invalid_argument>(HasSubstr("[ScriptedInputDriver::drag] Frame 9 has already been read")));
+    EXPECT_THAT([&] { driver->drag(driver->nextFrame(), {0, 0}, {1, 1}, -2); },
+                testing::ThrowsMessage<std::invalid_argument>(HasSubstr("[ScriptedInputDriver::drag] The drag needs 0 or more frames")));
+}
+
 TEST_F(InputTest, PointerPositionFollowsMovesAndStays) {
     install("0 pointer down 100 200\n"
             "2 pointer move 300 260\n"
@@ -261,7 +287,12 @@ TEST(ScriptedInputText, MistakesNameTheLine) {
         {"0 pointer down 1 2\n0 pointer down 3 4\n", "test:2: the pointer is already down"},
         {"0 pointer up\n", "test:1: the pointer is not down"},
         {"5 pointer move 1 2\n3 pointer move 1 2\n", "test:2: frame 3 comes after frame 5"},
-        {"0 pointer wiggle\n", "test:1: pointer takes down, move, up or click"},
+        {"0 pointer wiggle\n", "test:1: pointer takes down, move, up, click or drag"},
+        {"0 pointer drag 1 2 3 4\n", "test:1: expected \"<frame> pointer drag <x0> <y0> <x1> <y1> <frames>\""},
+        {"0 pointer drag 1 2 3 4 -1\n", "test:1: the frame count must be 0 or more"},
+        {"0 pointer drag 1 2 3 4 5\n2 pointer up\n", "test:2: the pointer is released by the click or drag on frame 6"},
+        {"0 pointer drag 1 2 3 4 5\n6 pointer down 1 1\n7 pointer down 1 1\n", "test:3: the pointer is already down"},
+        {"0 touch 2 drag 1 2 3 4 3\n1 touch 2 up\n", "test:2: finger 2 is lifted by its drag on frame 4"},
         {"0 joystick left\n", "test:1: unknown device \"joystick\""},
         {"0 touch 1 move 2 2\n", "test:1: finger 1 is not down"},
         {"0 touch 1 down 2 2\n0 touch 1 up\n", "test:2: finger 1 went down on this frame"},

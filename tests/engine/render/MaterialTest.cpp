@@ -1,3 +1,4 @@
+#include "engine/content/JsonSerializer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -125,6 +126,18 @@ TEST_F(RendererMaterialTest, SettingAMaterialDropsTheCopyAndNeverWritesTheAsset)
     r.setSharedMaterial(land);
     EXPECT_EQ(r.drawnMaterial(), land);
     EXPECT_EQ(land->getColor("_TargetTint"), Color::white());
+}
+
+TEST_F(RendererMaterialTest, AnOwnCopyNeverOutlivesTheMaterialItWasCopiedFrom) {
+    auto land = Material::create("Borderline/Land", "Land_TR");
+    MeshRenderer& r = makeRenderer("half", land);
+    r.material()->setFloat("_NoseThreshold", 0.5f);
+    // Content and saved texts write the shared list straight into the field.
+    content::JsonSerializer::applyJsonText(r, R"({"_sharedMaterials": [null, null]})");
+    EXPECT_EQ(r.materialCount(), 2u);
+    EXPECT_EQ(r.drawnMaterial(), nullptr);
+    EXPECT_FLOAT_EQ(r.material()->getFloat("_NoseThreshold"), 0.0f);  // a fresh copy, not the land's
+    EXPECT_EQ(r.material()->shaderName(), "Standard");
 }
 
 TEST_F(RendererMaterialTest, RendererWithoutMaterialMakesADefaultCopy) {

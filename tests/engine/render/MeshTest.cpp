@@ -3,6 +3,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
 
+#include "engine/content/JsonSerializer.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "tests/support/WorldFixture.h"
@@ -279,6 +280,76 @@ TEST_F(MeshRendererTest, BoundsFollowTheObjectsPlacement) {
     bare.transform().setPosition({1, 2, 3});
     EXPECT_EQ(bare.addComponent<MeshRenderer>().bounds().center, glm::vec3(1, 2, 3));
     EXPECT_EQ(bare.getComponent<MeshRenderer>()->mesh(), nullptr);
+}
+
+TEST(MeshShapes, BuildMakesEveryShapeByName) {
+    struct Case {
+        MeshShape shape;
+        glm::vec3 size;
+    };
+    auto named = [](const char* name) {
+        MeshShape s;
+        s.shape = name;
+        return s;
+    };
+    MeshShape box = named("box");
+    box.size = {2, 3, 4};
+    MeshShape plane = named("plane");
+    plane.size = {6, 0, 8};
+    MeshShape cylinder = named("cylinder");
+    cylinder.height = 1.0f;
+    MeshShape ring = named("ring");
+    ring.radius = 2.0f;
+    MeshShape extrusion = named("extrudedPolygon");
+    extrusion.outline = {{0, 0}, {3, 0}, {0, 2}};
+    extrusion.height = 0.5f;
+    MeshShape grid = named("grid");
+    grid.columns = 4;
+    grid.rows = 2;
+    grid.cellSize = 0.5f;
+    const Case cases[] = {
+        {box, {2, 3, 4}},          {plane, {6, 0, 8}},          {named("quad"), {1, 1, 0}},
+        {named("sphere"), {1, 1, 1}}, {cylinder, {1, 1, 1}},     {named("capsule"), {1, 2, 1}},
+        {ring, {4, 0, 4}},         {extrusion, {3, 0.5f, 2}}, {grid, {2, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape.shape);
+        const auto mesh = MeshShapes::build(c.shape);
+        expectWellFormed(*mesh);
+        for (int a = 0; a < 3; ++a) EXPECT_NEAR(mesh->bounds().size()[a], c.size[a], 2e-3f) << "axis " << a;
+    }
+    EXPECT_THAT([&] { MeshShapes::build(named("Cylinder")); },
+                testing::ThrowsMessage<std::invalid_argument>(testing::StartsWith("[MeshShapes::build] Unknown shape \"Cylinder\"; use box,")));
+    cylinder.radius = -1.0f;
+    EXPECT_THAT([&] { MeshShapes::build(cylinder); },
+                testing::ThrowsMessage<std::invalid_argument>(testing::StartsWith("[MeshShapes::cylinder] The radius must be above 0")));
+}
+
+TEST_F(MeshRendererTest, MeshFilterHoldsAMeshOrBuildsItsShape) {
+    MeshShape cylinder;
+    cylinder.shape = "cylinder";
+    cylinder.height = 1.0f;
+    MeshFilter& filter = GameObject::create("group").addComponent<MeshFilter>(cylinder);
+    const auto built = filter.mesh();
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(filter.mesh(), built);  // built once
+    EXPECT_NEAR(built->bounds().size().y, 1.0f, 1e-5f);
+
+    // Settings written straight into the field (as content and saved texts do) are picked up.
+    content::JsonSerializer::applyJsonText(filter, R"({"_shape": {"height": 3}})");
+    EXPECT_NEAR(filter.mesh()->bounds().size().y, 3.0f, 1e-5f);
+
+    MeshShape bad = cylinder;
+    bad.shape = "cone";
+    EXPECT_THAT([&] { filter.setShape(bad); }, testing::ThrowsMessage<std::invalid_argument>(HasSubstr("[MeshShapes::build]")));
+    EXPECT_EQ(filter.shape().shape, "cylinder");  // a failed set changes nothing
+
+    auto asset = MeshShapes::box();
+    filter.setMesh(asset);
+    EXPECT_EQ(filter.mesh(), asset);
+    EXPECT_TRUE(filter.shape().shape.empty());
+    filter.setMesh(nullptr);
+    EXPECT_EQ(filter.mesh(), nullptr);
 }
 
 }  // namespace
