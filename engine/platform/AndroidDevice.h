@@ -3,19 +3,25 @@
 // locale, and the record of every bridge call made in this run. Each run (each World) starts from the
 // defaults: API level 30, a vibrator, locale en-US, no calls.
 //
-// Classes it knows, each as on a real phone of the configured API level:
+// Classes it knows, each as on a real phone of the configured API level (members without a level
+// exist from API 1):
 //   PLAYER_CLASS              static currentActivity
 //   android.app.Activity      getSystemService(String): "vibrator" gives the vibrator, other names null
 //   android.os.Vibrator       hasVibrator() (API 11), vibrate(long), vibrate(long[], int),
 //                             vibrate(VibrationEffect) (API 26), cancel()
-//   android.os.Build$VERSION  static int SDK_INT
+//   android.os.Build$VERSION  static int SDK_INT (API 4)
 //   android.os.VibrationEffect (API 26)  static DEFAULT_AMPLITUDE = -1, createOneShot(long, int),
 //                             createWaveform(long[], int), createWaveform(long[], int[], int),
-//                             createPredefined(int) (API 29); arguments checked as Android checks them
-//   java.util.Locale          static getDefault(); getLanguage(), getCountry(), toString()
+//                             createPredefined(int) and the EFFECT_* ids (API 29); arguments checked
+//                             as Android checks them (IllegalArgumentException)
+//   java.util.Locale          static getDefault(); getLanguage(), getCountry()
+// Every object also answers toString(). Anything else is a ClassNotFoundException, NoSuchFieldError
+// or NoSuchMethodError, and so is a member asked for below its API level.
 #include "engine/platform/AndroidJava.h"
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::android {
@@ -24,11 +30,12 @@ struct JavaCall {
     enum class Kind { FindClass, GetStatic, CallStatic, Call, Release };
     Kind kind;
     std::string className;  // the class, or the class of the object called
-    std::string member;     // field or method; empty for a release
+    std::string member;     // field or method; empty for a find or a release
     std::vector<JavaValue> args;
+    std::string refusedWith;  // the Java exception class when the phone refused the call
 
     // "find android.os.VibrationEffect", "android.os.Build$VERSION.SDK_INT", "android.os.Vibrator.vibrate(20L)",
-    // "release android.os.Vibrator"
+    // "release android.os.Vibrator"; a refused call ends in " -> java.lang.NoSuchMethodError".
     std::string text() const;
 };
 
@@ -41,18 +48,28 @@ public:
     void setApiLevel(int level) { _apiLevel = level; }
     bool hasVibrator() const { return _hasVibrator; }
     void setHasVibrator(bool has) { _hasVibrator = has; }
+    // As java.util.Locale keeps them: the language in lower case, the country in upper case, and
+    // Hebrew, Yiddish and Indonesian under their old codes "iw", "ji" and "in", as Android reports them.
     const std::string& language() const { return _language; }
     const std::string& country() const { return _country; }
-    void setLocale(std::string language, std::string country);
+    void setLocale(std::string_view language, std::string_view country);
 
     const std::vector<JavaCall>& calls() const { return _calls; }
     std::vector<std::string> callTexts() const;
     void clearCalls() { _calls.clear(); }
-    void record(JavaCall call) { _calls.push_back(std::move(call)); }
 
-    // The phone's service objects: the same Java object for every lookup in a run.
+    // The phone's service objects: the same Java object for every lookup.
     std::shared_ptr<JavaInstance> activity();
     std::shared_ptr<JavaInstance> vibrator();
+
+    // ---- used by the bridge (AndroidJava.cpp); `where` names the bridge method for messages ----
+    void findClass(const std::string& className, const char* where);
+    JavaValue getStatic(const std::string& className, std::string_view field, std::string_view type, const char* where);
+    JavaValue callStatic(const std::string& className, std::string_view method, const std::vector<JavaValue>& args,
+                         std::string_view result, const char* where);
+    JavaValue call(JavaInstance& object, std::string_view method, const std::vector<JavaValue>& args, std::string_view result,
+                   const char* where);
+    void recordRelease(const std::string& className);
 
 private:
     AndroidDevice() = default;

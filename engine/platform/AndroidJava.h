@@ -10,8 +10,9 @@
 //
 // C++ to Java types: bool boolean, int int, std::int64_t long, float, double, const char*/std::string
 // String, std::vector<std::int64_t> long[], std::vector<int> int[], AndroidJavaObject an object.
-// A call that the phone would refuse (no such class or method at this API level, a wrong signature,
-// an illegal argument, a released reference) throws AndroidJavaException.
+// The result type R is part of the signature, as in JNI: call<bool>("vibrate", ...) finds no method.
+// A call that the phone would refuse (no such class, field or method at this API level, a wrong
+// signature, an illegal argument, a released reference) throws AndroidJavaException.
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -25,14 +26,20 @@ namespace engine::android {
 // The engine's player class; its static field "currentActivity" is the running activity.
 inline constexpr std::string_view PLAYER_CLASS = "com.borderline.engine.BorderlinePlayer";
 
+// What a Java exception would have been: its class ("java.lang.NoSuchMethodError") and message.
 class AndroidJavaException : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    AndroidJavaException(std::string javaClass, const std::string& message);
+    const std::string& javaClass() const { return _javaClass; }
+
+private:
+    std::string _javaClass;
 };
 
-class JavaInstance;          // a modelled Java object (AndroidDevice.cpp)
+class JavaInstance;          // a modelled Java object (JavaInstance.h)
 struct JavaReference;        // one reference to it, which can be released
 class AndroidJavaObject;
+class AndroidDevice;
 
 // One value crossing the bridge: an argument or a result.
 class JavaValue {
@@ -52,7 +59,8 @@ public:
     JavaValue(const AndroidJavaObject& object);
 
     bool isNull() const;
-    // The JNI type letter(s): "Z", "I", "J", "F", "D", "Ljava/lang/String;", "[J", "[I", "L<class>;".
+    // The JNI type letter(s): "Z", "I", "J", "F", "D", "Ljava/lang/String;", "[J", "[I", "L<class>;";
+    // "" for null, which fits any object parameter.
     std::string signature() const;
     // As Java source would show it: true, 20, 20L, "vibrator", long[]{25, 125}, an object's toString().
     std::string text() const;
@@ -64,16 +72,30 @@ public:
     const std::string& asString() const;
     const std::vector<std::int64_t>& asLongArray() const;
     const std::vector<std::int32_t>& asIntArray() const;
-    AndroidJavaObject asObject() const;
+    AndroidJavaObject asObject() const;  // a null reference for null
 
     template <class R> R as() const;
 
 private:
     friend class AndroidJavaObject;
+    friend class AndroidDevice;
     std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string, std::vector<std::int64_t>,
                  std::vector<std::int32_t>, std::shared_ptr<JavaReference>>
         _value;
 };
+
+// The JNI signature of a result type; "" accepts any result (JavaValue), "L" any object.
+template <class R> constexpr std::string_view resultSignature() = delete;
+template <> constexpr std::string_view resultSignature<void>() { return "V"; }
+template <> constexpr std::string_view resultSignature<bool>() { return "Z"; }
+template <> constexpr std::string_view resultSignature<std::int32_t>() { return "I"; }
+template <> constexpr std::string_view resultSignature<std::int64_t>() { return "J"; }
+template <> constexpr std::string_view resultSignature<double>() { return "D"; }
+template <> constexpr std::string_view resultSignature<std::string>() { return "Ljava/lang/String;"; }
+template <> constexpr std::string_view resultSignature<std::vector<std::int64_t>>() { return "[J"; }
+template <> constexpr std::string_view resultSignature<std::vector<std::int32_t>>() { return "[I"; }
+template <> constexpr std::string_view resultSignature<AndroidJavaObject>() { return "L"; }
+template <> constexpr std::string_view resultSignature<JavaValue>() { return ""; }
 
 // A reference to a Java object. Copies share the reference; dispose() releases it for all of them.
 class AndroidJavaObject {
@@ -83,13 +105,14 @@ public:
 
     bool isNull() const;
     std::string className() const;  // "" for null
-    std::string toString() const;   // Java's toString(); "null" for null
+    // What Java's toString() gives, read without a bridge call; "null" for null.
+    std::string toString() const;
 
     template <class R = void, class... A> R call(std::string_view method, A&&... args) {
-        return invoke(method, {JavaValue(std::forward<A>(args))...}).template as<R>();
+        return invoke(method, {JavaValue(std::forward<A>(args))...}, resultSignature<R>()).template as<R>();
     }
-    JavaValue invoke(std::string_view method, std::vector<JavaValue> args);
-    // Releases the reference (recorded); later use throws.
+    JavaValue invoke(std::string_view method, std::vector<JavaValue> args, std::string_view result = "");
+    // Releases the reference (recorded once); later use throws.
     void dispose();
     bool disposed() const;
     // Whether both name the same Java object.
@@ -97,6 +120,7 @@ public:
 
 private:
     friend class JavaValue;
+    friend class AndroidDevice;
     std::shared_ptr<JavaReference> _reference;
 };
 
@@ -107,13 +131,16 @@ public:
     explicit AndroidJavaClass(std::string_view className);
 
     const std::string& className() const { return _className; }
-    template <class R> R getStatic(std::string_view field) { return getStaticValue(field).template as<R>(); }
-    template <class R = void, class... A> R callStatic(std::string_view method, A&&... args) {
-        return invokeStatic(method, {JavaValue(std::forward<A>(args))...}).template as<R>();
+    template <class R> R getStatic(std::string_view field) {
+        return getStaticValue(field, resultSignature<R>()).template as<R>();
     }
-    JavaValue getStaticValue(std::string_view field);
-    JavaValue invokeStatic(std::string_view method, std::vector<JavaValue> args);
-    void dispose();  // recorded; later use throws
+    template <class R = void, class... A> R callStatic(std::string_view method, A&&... args) {
+        return invokeStatic(method, {JavaValue(std::forward<A>(args))...}, resultSignature<R>()).template as<R>();
+    }
+    JavaValue getStaticValue(std::string_view field, std::string_view type = "");
+    JavaValue invokeStatic(std::string_view method, std::vector<JavaValue> args, std::string_view result = "");
+    void dispose();  // recorded once; later use throws
+    bool disposed() const { return _disposed; }
 
 private:
     void checkUsable(const char* method) const;

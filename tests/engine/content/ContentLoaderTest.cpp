@@ -9,11 +9,13 @@
 
 #include <glm/gtc/epsilon.hpp>
 
-#include <iostream>
 #include <string>
 #include <vector>
 
 using content_test::Chaser;
+using content_test::ContinentProbe;
+using content_test::LandProbe;
+using content_test::LevelConfigSO;
 using content_test::Marker;
 using content_test::Mover;
 using content_test::PaletteSO;
@@ -35,6 +37,8 @@ std::vector<std::string> rootNames(engine::Scene scene) {
     for (GameObject* go : scene.rootGameObjects()) names.push_back(go->name());
     return names;
 }
+
+int flagIdOf(GameObject& object) { return object.getComponent<Marker>()->id(); }
 
 bool near(const glm::vec3& a, const glm::vec3& b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
 
@@ -63,7 +67,6 @@ protected:
 
 TEST_F(ContentLoaderTest, BuildsTheSceneObjectsTheirPlacementAndComponentFields) {
     engine::Scene scene = loadSample();
-    for (auto& l : log.texts()) std::cerr << "LOG " << l << "\n";
     EXPECT_EQ(scene.name(), "Sample");
     EXPECT_THAT(rootNames(scene), ElementsAre("Player", "Goal", "Group A"));
 
@@ -181,6 +184,83 @@ TEST_F(ContentLoaderTest, EveryHolderOfADataAssetSharesTheSameObject) {
     EXPECT_EQ(find("Player").getComponents<Mover>()[0]->data()->landId, 11);
 }
 
+// The map's shape: a continent template holding land instances, each land holding group instances,
+// overridden at every level (land template, continent template, scene).
+TEST_F(ContentLoaderTest, NestedTemplatesTakeTheirOverridesLayerByLayer) {
+    world->setBuildList({content.loadScene("scenes/Map.json")});
+    world->loadScene(0);
+    EXPECT_THAT(rootNames(world->activeScene()), ElementsAre("Europe", "Asia"));
+    EXPECT_TRUE(near(find("Asia").transform().position(), {200, 0, 0}));
+    // An instance's own children come after the template's.
+    engine::Transform& asia = find("Asia").transform();
+    ASSERT_EQ(asia.childCount(), 3u);
+    EXPECT_EQ(asia.child(2)->gameObject().name(), "Sea");
+    EXPECT_EQ(flagIdOf(find("Asia/Sea")), 99);
+    EXPECT_EQ(find("Europe").transform().childCount(), 2u);
+    // The instance's position replaces the group template's (0, 0.5, 0) whole; the land sits at z 20.
+    EXPECT_TRUE(near(find("Europe/Land 2/Group 2").transform().position(), {3, 0, 20}));
+
+    auto flagId = [&](const std::string& path) { return flagIdOf(find(path)); };
+    // Group template 7, Land template gives its second group 8, the continent gives Land 2's first group 21.
+    for (const std::string continent : {"Europe", "Asia"}) {
+        EXPECT_EQ(flagId(continent + "/Land 1/Group 1/Flag"), 7) << continent;
+        EXPECT_EQ(flagId(continent + "/Land 1/Group 2/Flag"), 8) << continent;
+        EXPECT_EQ(flagId(continent + "/Land 2/Group 1/Flag"), 21) << continent;
+        EXPECT_EQ(flagId(continent + "/Land 2/Group 2/Flag"), 8) << continent;
+        EXPECT_EQ(find(continent + "/Land 1").getComponent<LandProbe>()->order(), 1);
+        EXPECT_EQ(find(continent + "/Land 2").getComponent<LandProbe>()->order(), 2);
+    }
+    // The scene's overrides reach into Europe only.
+    EXPECT_FALSE(find("Europe/Land 1/Group 2/Flag").activeSelf());
+    EXPECT_TRUE(find("Asia/Land 1/Group 2/Flag").activeSelf());
+    EXPECT_EQ(find("Europe/Land 1/Group 1").getComponent<Mover>()->speed(), 7.0f);
+    EXPECT_EQ(find("Europe/Land 1/Group 1").getComponent<Mover>()->target(), &find("Asia/Land 1"));
+    EXPECT_EQ(find("Asia/Land 1/Group 1").getComponent<Mover>()->speed(), 4.5f);
+
+    auto easy = content.loadAsset<LevelConfigSO>("data/levels/Easy.json");
+    auto hard = content.loadAsset<LevelConfigSO>("data/levels/Hard.json");
+    EXPECT_EQ(find("Europe/Land 2").getComponent<LandProbe>()->config(), easy);  // the scene's override
+    EXPECT_EQ(find("Asia/Land 2").getComponent<LandProbe>()->config(), hard);    // the continent's
+    EXPECT_EQ(find("Asia/Land 1").getComponent<LandProbe>()->config(), easy);    // the land's own
+    EXPECT_EQ(hard->aiFactor, 4);
+
+    // The templates themselves keep their own values.
+    GameObject& land = content.loadTemplate("templates/map/Land.json");
+    EXPECT_EQ(land.getComponent<LandProbe>()->order(), 0);
+    EXPECT_EQ(land.transform().find("Group 2/Flag")->gameObject().getComponent<Marker>()->id(), 8);
+    GameObject& continentTemplate = content.loadTemplate("templates/map/Continent.json");
+    EXPECT_EQ(continentTemplate.transform().find("Land 2/Group 1/Flag")->gameObject().getComponent<Marker>()->id(), 21);
+    EXPECT_TRUE(continentTemplate.transform().find("Land 1/Group 2/Flag")->gameObject().activeSelf());
+}
+
+TEST_F(ContentLoaderTest, EveryCopyOfANestedTemplatePointsIntoItself) {
+    world->setBuildList({content.loadScene("scenes/Map.json")});
+    world->loadScene(0);
+    for (const std::string continent : {"Europe", "Asia"}) {
+        const auto& lands = find(continent).getComponent<ContinentProbe>()->lands();
+        ASSERT_EQ(lands.size(), 2u);
+        for (int l = 0; l < 2; ++l) {
+            std::string landPath = continent + "/Land " + std::to_string(l + 1);
+            LandProbe* land = find(landPath).getComponent<LandProbe>();
+            EXPECT_EQ(lands[l].get(), land) << landPath;
+            ASSERT_EQ(land->groups().size(), 2u);
+            for (int g = 0; g < 2; ++g) {
+                std::string groupPath = landPath + "/Group " + std::to_string(g + 1);
+                Mover* group = find(groupPath).getComponent<Mover>();
+                EXPECT_EQ(land->groups()[g].get(), group) << groupPath;
+                EXPECT_EQ(group->marker(), find(groupPath + "/Flag").getComponent<Marker>()) << groupPath;
+            }
+        }
+    }
+    // One data asset, however many copies hold it.
+    auto data = content.loadAsset<SampleDataSO>("data/DataSO.json");
+    std::vector<Mover*> groups = world->findObjectsOfType<Mover>(true);
+    EXPECT_EQ(groups.size(), 8u);
+    for (Mover* m : groups) EXPECT_EQ(m->data(), data);
+    // Each land of each copy woke once, after the whole scene was built.
+    for (LandProbe* land : world->findObjectsOfType<LandProbe>()) EXPECT_TRUE(land->isActiveAndEnabled());
+}
+
 TEST_F(ContentLoaderTest, CheckingASceneLeavesNothingBehind) {
     content.loadScene("scenes/Sample.json");
     EXPECT_EQ(world->activeScene().rootCount(), 0);
@@ -235,6 +315,17 @@ TEST_F(ContentLoaderTest, LoadErrorsNameTheFileAndThePlace) {
          "SampleDataSO, not a PaletteSO"},
         {"scenes/bad/BadOverridePath.json",
          "scenes/bad/BadOverridePath.json: object 'Group': override path 'Flg' names no object inside the instance"},
+        {"scenes/bad/OverrideMissingComponent.json",
+         "scenes/bad/OverrideMissingComponent.json: object 'Land/Group 1', component 'Marker': the instance has no such component "
+         "to override"},
+        {"scenes/bad/OverrideUnknownField.json",
+         "scenes/bad/OverrideUnknownField.json: object 'Continent/Land 2/Group 1/Flag', component 'Marker', field '_di': unknown "
+         "field (did you mean '_id'?)"},
+        {"scenes/bad/TemplateCycle.json",
+         "templates/bad/CycleA.json: templates contain each other in a cycle: templates/bad/CycleA.json -> "
+         "templates/bad/CycleB.json -> templates/bad/CycleA.json (used by " + r + "templates/bad/CycleB.json: object 'B/CycleA') "
+         "(used by " + r + "templates/bad/CycleA.json: object 'A/CycleB') (used by " + r +
+             "scenes/bad/TemplateCycle.json: object 'CycleA')"},
         {"templates/Group.json", "templates/Group.json: is a 'template' file where a 'scene' file was expected"},
         {"scenes/Missing.json", "scenes/Missing.json: cannot open the file"},
     };
@@ -246,9 +337,9 @@ TEST_F(ContentLoaderTest, LoadErrorsNameTheFileAndThePlace) {
             EXPECT_EQ(e.what(), "[ContentLoader::loadScene] " + r + c.message) << c.file;
         }
     }
-    // Nothing of the failed trial builds is left over.
+    // Nothing of the failed trial builds is left over: only the templates that loaded are kept.
     EXPECT_EQ(world->activeScene().rootCount(), 0);
-    EXPECT_THAT(rootNames(world->templateStore()), ElementsAre("Group"));
+    EXPECT_THAT(rootNames(world->templateStore()), ::testing::UnorderedElementsAre("Group", "Land", "Continent"));
 }
 
 TEST_F(ContentLoaderTest, SyntaxAndPathErrorsAreContentErrorsToo) {
@@ -260,14 +351,4 @@ TEST_F(ContentLoaderTest, SyntaxAndPathErrorsAreContentErrorsToo) {
                 ::testing::ThrowsMessage<ContentError>(HasSubstr("data/DataSO.json is a SampleDataSO, not a PaletteSO")));
     EXPECT_THAT([&] { content.loadAsset("images/Flag.png"); },
                 ::testing::ThrowsMessage<ContentError>(HasSubstr("images/Flag.png: no asset loader is registered for '.png' files")));
-}
-TEST_F(ContentLoaderTest, DebugTmp) {
-    GameObject& g = content.loadTemplate("templates/Group.json");
-    std::cerr << "tpl " << g.name() << " isTemplate " << g.isTemplate() << " roots " << rootNames(world->templateStore()).size() << "\n";
-    auto def = content.loadScene("scenes/Sample.json");
-    std::cerr << "def " << def.name << " roots " << rootNames(world->templateStore()).size() << "\n";
-    world->setBuildList({def});
-    world->loadScene(0);
-    std::cerr << "active " << world->activeScene().name() << " n " << world->activeScene().rootCount() << "\n";
-    for (auto& l : log.texts()) std::cerr << "LOG " << l << "\n";
 }

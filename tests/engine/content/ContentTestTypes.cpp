@@ -11,8 +11,11 @@ BL_REGISTER_COMPONENT(content_test::Mover);
 BL_REGISTER_COMPONENT(content_test::Chaser);
 BL_REGISTER_COMPONENT(content_test::Spawner);
 BL_REGISTER_COMPONENT(content_test::WakeProbe);
+BL_REGISTER_COMPONENT(content_test::LandProbe);
+BL_REGISTER_COMPONENT(content_test::ContinentProbe);
 BL_REGISTER_ASSET(content_test::SampleDataSO);
 BL_REGISTER_ASSET(content_test::PaletteSO);
+BL_REGISTER_ASSET(content_test::LevelConfigSO);
 
 namespace {
 [[maybe_unused]] const bool textLoaderRegistered = [] {

@@ -58,6 +58,14 @@ public:
     std::string text;
 };
 
+// Shaped like a land's difficulty data asset.
+class LevelConfigSO : public engine::Asset {
+    BL_ASSET(LevelConfigSO)
+public:
+    int aiFactor = 1;
+};
+BOOST_DESCRIBE_STRUCT(LevelConfigSO, (engine::Asset), (aiFactor))
+
 // An asset type nobody registers.
 class UnregisteredSO : public engine::Asset {
     BL_ASSET(UnregisteredSO)
@@ -165,6 +173,34 @@ private:
     int _value = 0;
     engine::Ref<Marker> _marker;
     BOOST_DESCRIBE_CLASS(WakeProbe, (engine::Component), (), (), (_value, _marker))
+};
+
+// Shaped like the game's land: its groups (template instances inside the land template) and its data.
+class LandProbe : public engine::Component {
+    BL_COMPONENT(LandProbe)
+public:
+    const std::vector<engine::Ref<Mover>>& groups() const { return _groups; }
+    const std::shared_ptr<LevelConfigSO>& config() const { return _config; }
+    int order() const { return _order; }
+    bool wantsFrameCallbacks() const override { return false; }
+
+private:
+    std::vector<engine::Ref<Mover>> _groups;
+    std::shared_ptr<LevelConfigSO> _config;
+    int _order = 0;
+    BOOST_DESCRIBE_CLASS(LandProbe, (engine::Component), (), (), (_groups, _config, _order))
+};
+
+// Shaped like the game's continent: the lands it holds, in order.
+class ContinentProbe : public engine::Component {
+    BL_COMPONENT(ContinentProbe)
+public:
+    const std::vector<engine::Ref<LandProbe>>& lands() const { return _lands; }
+    bool wantsFrameCallbacks() const override { return false; }
+
+private:
+    std::vector<engine::Ref<LandProbe>> _lands;
+    BOOST_DESCRIBE_CLASS(ContinentProbe, (engine::Component), (), (), (_lands))
 };
 
 }  // namespace content_test

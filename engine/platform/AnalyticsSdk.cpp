@@ -1,0 +1,44 @@
+#include "engine/platform/AnalyticsSdk.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+
+struct SdkState {
+    bool initialized = false;
+    std::vector<std::string> calls;
+};
+
+SdkState& state() {
+    static SdkState s;
+    static bool hooked = [] {
+        World::addRunResetHook([] { AnalyticsSdk::reset(); });
+        return true;
+    }();
+    (void)hooked;
+    return s;
+}
+
+}  // namespace
+
+void AnalyticsSdk::initialize() {
+    SdkState& s = state();
+    s.calls.push_back("initialize");
+    if (s.initialized) {
+        Log::warning("[AnalyticsSdk::initialize] The SDK is initialised already; the call is ignored.");
+        return;
+    }
+    s.initialized = true;
+    Log::info("[AnalyticsSdk::initialize] Initialised.");
+}
+
+bool AnalyticsSdk::isInitialized() { return state().initialized; }
+
+const std::vector<std::string>& AnalyticsSdk::calls() { return state().calls; }
+
+void AnalyticsSdk::reset() { state() = SdkState{}; }
+
+}  // namespace engine
