@@ -1,0 +1,19 @@
+#include "framework/core/RegisterCoreTypes.h"
+
+#include "framework/core/Dispatcher.h"
+#include "framework/core/ObjectPool.h"
+
+#include "engine/content/Register.h"
+
+namespace Tovik {
+
+void registerCoreTypes() {
+    static const bool registered = [] {
+        engine::content::registerComponent<Dispatcher>();
+        engine::content::registerComponent<ObjectPool>();
+        return true;
+    }();
+    (void)registered;
+}
+
+}  // namespace Tovik

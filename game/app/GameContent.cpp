@@ -1,0 +1,32 @@
+#include "game/app/GameContent.h"
+
+#include "game/battle/RegisterBattleTypes.h"
+#include "game/data/RegisterDataTypes.h"
+#include "game/map/RegisterMapTypes.h"
+#include "game/map/hud/RegisterHudTypes.h"
+
+#include "framework/core/RegisterCoreTypes.h"
+#include "framework/persistence/RegisterPersistenceTypes.h"
+#include "framework/ui/RegisterUiFrameworkTypes.h"
+
+#include "engine/content/ContentLoader.h"
+#include "engine/content/RegisterEngineTypes.h"
+
+void registerGameTypes() {
+    static const bool registered = [] {
+        engine::registerEngineTypes();
+        Tovik::registerCoreTypes();
+        Tovik::registerPersistenceTypes();
+        Tovik::registerUiFrameworkTypes();
+        registerDataTypes();
+        registerBattleTypes();
+        registerMapTypes();
+        registerHudTypes();
+        return true;
+    }();
+    (void)registered;
+}
+
+std::vector<engine::SceneDefinition> gameBuildList(engine::content::ContentLoader& content) {
+    return content.loadScenes({"scenes/Game.json"});
+}

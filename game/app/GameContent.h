@@ -1,0 +1,21 @@
+#pragma once
+// What every run of the game needs before its first scene, whether it has a window or not: every type
+// the content may name, and the build list read from the content folder.
+//
+//   registerGameTypes();
+//   engine::content::ContentLoader content(BORDERLINE_CONTENT_DIR);
+//   world.setBuildList(gameBuildList(content));
+//   world.loadScene(0);
+#include "engine/core/World.h"
+
+#include <vector>
+
+namespace engine::content {
+class ContentLoader;
+}
+
+// Registers the engine's, the framework's and the game's components and assets; safe to call again.
+void registerGameTypes();
+
+// The scenes of the build in order, index 0 being the game scene.
+std::vector<engine::SceneDefinition> gameBuildList(engine::content::ContentLoader& content);

@@ -1,0 +1,728 @@
+#!/usr/bin/env python3
+"""Writes the game's content (content/): the game scene, the continent, land, group, character and
+flag templates, materials, sprites, flag images and data assets.
+
+The lands are made here rather than by hand because they share one shape: two halves split by a line,
+groups on both sides, border pieces around, and a difficulty that rises land by land. Run it after
+changing the tables below, and commit what it writes:
+
+    tools/content/make_content.py            # writes into content/
+"""
+import json
+import math
+import os
+import random
+import shutil
+import struct
+import sys
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+
+# ---------------------------------------------------------------------------------------------- tables
+
+# CountryType order: entry k belongs to the country whose value is k.
+COUNTRIES = ["TR", "SP", "FR", "JP", "GE", "IT", "USA", "AR", "BR", "CH", "MEX", "NET", "NEW", "PAK", "RUS", "SW"]
+COUNTRY_INDEX = {name: i for i, name in enumerate(COUNTRIES)}
+
+# The land colour of each country on the map.
+LAND_COLORS = {
+    "TR": (0.22, 0.52, 0.95), "SP": (0.96, 0.78, 0.30), "FR": (0.62, 0.55, 0.90), "JP": (0.95, 0.62, 0.70),
+    "GE": (0.55, 0.55, 0.58), "IT": (0.45, 0.78, 0.45), "USA": (0.86, 0.42, 0.36), "AR": (0.55, 0.82, 0.95),
+    "BR": (0.30, 0.70, 0.40), "CH": (0.92, 0.36, 0.28), "MEX": (0.78, 0.62, 0.38), "NET": (0.98, 0.58, 0.22),
+    "NEW": (0.35, 0.45, 0.70), "PAK": (0.20, 0.55, 0.35), "RUS": (0.80, 0.80, 0.86), "SW": (0.98, 0.86, 0.20),
+}
+
+# Flag designs: ("h" horizontal bands | "v" vertical bands, colours), optional marks.
+R, W, B, G, Y, K = (200, 16, 46), (255, 255, 255), (0, 56, 168), (0, 146, 70), (255, 206, 0), (20, 20, 20)
+FLAGS = {
+    "TR": {"bands": ("h", [(227, 10, 23)]), "disc": ((255, 255, 255), 0.38, 0.5, 0.22)},
+    "SP": {"bands": ("h", [(170, 21, 27), (241, 191, 0), (241, 191, 0), (170, 21, 27)])},
+    "FR": {"bands": ("v", [(0, 35, 149), W, (237, 41, 57)])},
+    "JP": {"bands": ("h", [W]), "disc": ((188, 0, 45), 0.5, 0.5, 0.28)},
+    "GE": {"bands": ("h", [K, (221, 0, 0), Y])},
+    "IT": {"bands": ("v", [G, W, (206, 43, 55)])},
+    "USA": {"bands": ("h", [R, W] * 6 + [R]), "canton": ((10, 49, 97), 0.42, 0.54)},
+    "AR": {"bands": ("h", [(116, 172, 223), W, (116, 172, 223)]), "disc": ((246, 180, 14), 0.5, 0.5, 0.1)},
+    "BR": {"bands": ("h", [G]), "diamond": (Y,), "disc": ((0, 39, 118), 0.5, 0.5, 0.17)},
+    "CH": {"bands": ("h", [(222, 41, 16)]), "disc": ((255, 222, 0), 0.2, 0.3, 0.1)},
+    "MEX": {"bands": ("v", [(0, 104, 71), W, (206, 17, 38)]), "disc": ((140, 90, 40), 0.5, 0.5, 0.1)},
+    "NET": {"bands": ("h", [(174, 28, 40), W, (33, 70, 139)])},
+    "NEW": {"bands": ("h", [(0, 36, 125)]), "disc": ((204, 20, 43), 0.75, 0.5, 0.08)},
+    "PAK": {"bands": ("v", [W, (1, 65, 28), (1, 65, 28), (1, 65, 28)]), "disc": (W, 0.62, 0.5, 0.16)},
+    "RUS": {"bands": ("h", [W, (0, 57, 166), (213, 43, 30)])},
+    "SW": {"bands": ("h", [(0, 106, 167)]), "cross": ((254, 204, 0), 0.36, 0.5, 0.12)},
+}
+
+PLAYER_COUNTRY = "TR"
+# The continents in play order: a name and the enemy country of each land. Every country owns a half.
+CONTINENTS = [
+    ("Europe", ["FR", "GE", "IT", "SP"]),
+    ("Asia", ["JP", "CH", "PAK", "RUS", "NET"]),
+    ("Americas", ["USA", "MEX", "BR", "AR", "NEW", "SW"]),
+]
+
+# Arena of one land, in the land's own frame: x across, z along the throw, the line at z = 0; the
+# player's half is z < 0 (behind the check point, which faces +z).
+ARENA_WIDTH = 28.0
+ARENA_DEPTH = 44.0
+BORDER_THICKNESS = 2.0
+BORDER_HEIGHT = 3.0
+LAND_SPACING_X = ARENA_WIDTH
+LAND_SPACING_Z = ARENA_DEPTH
+GROUP_LAYER = 9
+GROUP_HEIGHT = 2.0  # the group's cylinder; its centre stands this high over the floor / 2
+
+# Physics of a group: drag slows a full throw (250 units/s) below the rest speed of 10 in about 0.8 s.
+GROUP_DRAG = 4.0
+GROUP_MASS = 1.0
+# Position y and every rotation frozen: groups slide on the arena floor like pucks.
+GROUP_CONSTRAINTS = 4 | 16 | 32 | 64
+
+AI_FORCE_FACTOR = 110.0  # the opponent's launch speed: carries a group from its back row over the line
+
+SCREEN_REFERENCE = [1080, 1920]
+
+
+def ai_factor(land_number, land_count):
+    """1 on the first land, 5 on the last, in quarter steps."""
+    if land_count <= 1:
+        return 1.0
+    return round((1.0 + 4.0 * land_number / (land_count - 1)) * 4.0) / 4.0
+
+
+def groups_per_side(land_number, land_count):
+    return 3 + round(5 * land_number / max(1, land_count - 1))
+
+
+def group_size(rng, land_number, land_count):
+    low = 4 + round(2 * land_number / max(1, land_count - 1))
+    return rng.randint(low, min(10, low + 4))
+
+
+# ---------------------------------------------------------------------------------------------- writing
+
+written = []
+
+
+def write_json(path, data):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+    written.append(path)
+
+
+def png_bytes(width, height, pixels):
+    rows = b"".join(b"\x00" + bytes(pixels[y * width * 4:(y + 1) * width * 4]) for y in range(height))
+
+    def chunk(tag, data):
+        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+def write_flag_png(path, design, width=96, height=64):
+    pixels = bytearray(width * height * 4)
+    orientation, bands = design["bands"]
+    for y in range(height):
+        for x in range(width):
+            u, v = (x + 0.5) / width, (y + 0.5) / height
+            index = int((v if orientation == "h" else u) * len(bands))
+            colour = bands[min(index, len(bands) - 1)]
+            if "canton" in design:
+                c, cw, ch = design["canton"]
+                if u < cw and v < ch:
+                    colour = c
+            if "diamond" in design:
+                if abs(u - 0.5) / 0.42 + abs(v - 0.5) / 0.4 < 1.0:
+                    colour = design["diamond"][0]
+            if "cross" in design:
+                c, cx, cy, t = design["cross"]
+                if abs(u - cx) < t * 0.5 or abs(v - cy) < t * 0.75:
+                    colour = c
+            if "disc" in design:
+                c, cx, cy, r = design["disc"]
+                if ((u - cx) * width / height) ** 2 + (v - cy) ** 2 < r * r:
+                    colour = c
+            i = (y * width + x) * 4
+            pixels[i:i + 4] = bytes((colour[0], colour[1], colour[2], 255))
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "wb") as f:
+        f.write(png_bytes(width, height, pixels))
+    written.append(path)
+
+
+def color(rgb, a=1.0):
+    return [round(rgb[0], 4), round(rgb[1], 4), round(rgb[2], 4), a]
+
+
+def material(path, shader, colors=None, floats=None, textures=None, queue=None):
+    fields = {"_shaderName": shader}
+    if queue is not None:
+        fields["_renderQueue"] = queue
+    if colors:
+        fields["_colors"] = [{"name": k, "value": v} for k, v in colors.items()]
+    if floats:
+        fields["_floats"] = [{"name": k, "value": v} for k, v in floats.items()]
+    if textures:
+        fields["_textures"] = [{"name": k, "value": v} for k, v in textures.items()]
+    write_json(path, {"kind": "asset", "type": "Material", "fields": fields})
+    return path
+
+
+def obj(name, position=None, rotation=None, scale=None, components=None, children=None, active=None, tag=None,
+        layer=None, rect=None):
+    entry = {"name": name}
+    if tag:
+        entry["tag"] = tag
+    if layer is not None:
+        entry["layer"] = layer
+    if active is not None:
+        entry["active"] = active
+    transform = {}
+    if rect is not None:
+        transform["type"] = "RectTransform"
+        transform["fields"] = rect
+    if position is not None:
+        transform["position"] = [round(c, 4) for c in position]
+    if rotation is not None:
+        transform["rotation"] = [round(c, 4) for c in rotation]
+    if scale is not None:
+        transform["scale"] = [round(c, 4) for c in scale]
+    if transform:
+        entry["transform"] = transform
+    if components:
+        entry["components"] = components
+    if children:
+        entry["children"] = children
+    return entry
+
+
+def comp(type_name, fields=None, enabled=None):
+    entry = {"type": type_name}
+    if enabled is not None:
+        entry["enabled"] = enabled
+    if fields:
+        entry["fields"] = fields
+    return entry
+
+
+def mesh(shape, material_path, **params):
+    shape_fields = {"shape": shape}
+    shape_fields.update(params)
+    return [comp("MeshFilter", {"_shape": shape_fields}), comp("MeshRenderer", {"_sharedMaterials": [material_path]})]
+
+
+def look_rotation(direction):
+    """Euler angles (degrees, x then y) that turn +z onto `direction`."""
+    dx, dy, dz = direction
+    yaw = math.degrees(math.atan2(dx, dz))
+    pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))
+    return [pitch, yaw, 0.0]
+
+
+# ---------------------------------------------------------------------------------------------- assets
+
+def write_assets():
+    write_json("data/DataSO.json", {"kind": "asset", "type": "DataSO", "name": "DataSO",
+                                   "fields": {"landId": 0, "continent": 0, "version": 100, "sound": True}})
+    write_json("data/GameStateSO.json", {"kind": "asset", "type": "GameStateSO", "name": "GameStateSO"})
+
+    shutil.copyfile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", os.path.join(ROOT, "fonts/DejaVuSans-Bold.ttf")) \
+        if os.path.exists("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf") else None
+
+    for name in COUNTRIES:
+        write_flag_png(f"images/flags/{name}.png", FLAGS[name])
+        write_json(f"sprites/flags/{name}.json", {"kind": "asset", "type": "Sprite", "name": name,
+                                                  "fields": {"_texture": f"images/flags/{name}.png",
+                                                             "_rect": {"x": 0, "y": 0, "width": 96, "height": 64}}})
+        material(f"materials/flags/{name}.json", "Borderline/Flag", colors={"_Color": [1, 1, 1, 1]},
+                 textures={"_MainTex": f"images/flags/{name}.png"})
+        land = LAND_COLORS[name]
+        material(f"materials/lands/{name}.json", "Borderline/Land",
+                 colors={"_Color": color(land), "_TargetTint": color(land)}, floats={"_NoseThreshold": 0.0, "_NoiseScale": 0.15})
+
+    material("materials/Floor.json", "Borderline/Floor", colors={"_Color": [0.93, 0.9, 0.8, 1], "_TargetTint": [1, 1, 1, 1]},
+             floats={"_NoseAlphaThreshold": 1.1, "_NoiseScale": 0.2})
+    material("materials/PlayerCharacter.json", "Standard", colors={"_Color": [0.16, 0.42, 0.95, 1]})
+    material("materials/OpponentCharacter.json", "Standard", colors={"_Color": [0.9, 0.2, 0.18, 1]})
+    material("materials/Group.json", "Standard", colors={"_Color": [1, 1, 1, 0.3]})
+    material("materials/CooldownRing.json", "Borderline/CooldownRing", colors={"_Color": [1, 1, 1, 0.85]},
+             floats={"_NoseThreshold": 1.0})
+    material("materials/Border.json", "Standard", colors={"_Color": [0.55, 0.42, 0.3, 1]})
+    material("materials/Obstacle.json", "Standard", colors={"_Color": [0.5, 0.5, 0.55, 1]})
+    material("materials/Sea.json", "Standard", colors={"_Color": [0.12, 0.42, 0.72, 1]})
+    material("materials/Skin.json", "Standard", colors={"_Color": [0.96, 0.8, 0.66, 1]})
+    material("materials/Pole.json", "Standard", colors={"_Color": [0.85, 0.85, 0.85, 1]})
+    material("materials/PlayerAim.json", "Unlit/Color", colors={"_Color": [0.2, 0.55, 1.0, 1]})
+    material("materials/OpponentAim.json", "Unlit/Color", colors={"_Color": [1.0, 0.3, 0.25, 1]})
+    material("materials/Hint.json", "Unlit/Color", colors={"_Color": [1.0, 1.0, 1.0, 0.8]})
+    material("materials/CountryBorder.json", "Unlit/Color", colors={"_Color": [0.2, 0.2, 0.2, 1]})
+    material("materials/TakenLand.json", "Particles/Unlit", colors={"_Color": [1, 0.9, 0.4, 1]})
+
+    write_json("physics/Floor.json", {"kind": "asset", "type": "PhysicMaterial",
+                                      "fields": {"friction": 0.2, "bounciness": 0.0}})
+    write_json("physics/Border.json", {"kind": "asset", "type": "PhysicMaterial",
+                                       "fields": {"friction": 0.1, "bounciness": 0.3}})
+    write_json("physics/Group.json", {"kind": "asset", "type": "PhysicMaterial",
+                                      "fields": {"friction": 0.1, "bounciness": 0.4}})
+
+    write_json("animation/Character.json", {
+        "kind": "asset", "type": "AnimatorController", "name": "Character",
+        "fields": {
+            "_parameters": [
+                {"name": "idle", "type": 2, "defaultBool": True},
+                {"name": "run", "type": 2},
+                {"name": "idle_type", "type": 0},
+                {"name": "speedMultiplier", "type": 0, "defaultFloat": 1.0},
+                {"name": "cycleOffset", "type": 0},
+            ],
+            "_states": [{"name": "Idle", "length": 1.2}, {"name": "Run", "length": 0.5}],
+            "_transitions": [
+                {"from": "*", "to": "Run", "conditions": [{"parameter": "run", "mode": 0}], "duration": 0.1},
+                {"from": "*", "to": "Idle", "conditions": [{"parameter": "idle", "mode": 0}], "duration": 0.2},
+            ],
+            "_defaultState": "Idle",
+        }})
+
+
+# ---------------------------------------------------------------------------------------------- templates
+
+def write_templates():
+    # A little character: a capsule body and a head, its origin at its feet.
+    write_json("templates/Character.json", {"kind": "template", "object": obj(
+        "Character",
+        components=[comp("CharacterController", {"_meshRenderer": "Character/Body"}), comp("PlayerFSM"),
+                    comp("Animator", {"_controller": "animation/Character.json"}),
+                    comp("AnimatorComponent", {"_animator": "Character"})],
+        children=[
+            obj("Body", position=[0, 0.45, 0], components=[
+                comp("MeshFilter", {"_shape": {"shape": "capsule", "radius": 0.22, "height": 0.9}}),
+                comp("SkinnedMeshRenderer", {"_sharedMaterials": ["materials/PlayerCharacter.json"]})]),
+            obj("Head", position=[0, 1.05, 0], components=mesh("sphere", "materials/Skin.json", radius=0.2)),
+        ])})
+
+    # A group: a disc body on layer 9 carrying its characters, with a cooldown ring.
+    write_json("templates/Group.json", {"kind": "template", "object": obj(
+        "Group", layer=GROUP_LAYER, position=[0, GROUP_HEIGHT / 2, 0],
+        components=[
+            comp("Rigidbody", {"_mass": GROUP_MASS, "_drag": GROUP_DRAG, "_angularDrag": 0.5, "_useGravity": False,
+                               "_constraints": GROUP_CONSTRAINTS, "_detection": 1}),
+            comp("CylinderCollider", {"_radius": 0.5, "_height": GROUP_HEIGHT, "_material": "physics/Group.json"}),
+            comp("MeshFilter", {"_shape": {"shape": "cylinder", "radius": 0.5, "height": 0.1}}),
+            comp("MeshRenderer", {"_sharedMaterials": ["materials/Group.json"]}),
+            comp("ControlGroup", {"_groupType": 0, "_groupSize": 6, "_cooldown": "Group/Cooldown", "_distance": 0.3}),
+        ],
+        children=[obj("Cooldown", active=False, position=[0, -GROUP_HEIGHT / 2 + 0.05, 0], components=[
+            comp("MeshFilter", {"_shape": {"shape": "ring", "innerRadius": 0.42, "radius": 0.5, "segments": 48}}),
+            comp("MeshRenderer", {"_sharedMaterials": ["materials/CooldownRing.json"]}),
+            comp("Cooldown")])])})
+
+    # Flags: a pole and a cloth. The animated one waves harder.
+    for kind, amplitude in (("AnimatedFlag", 0.18), ("FixedFlag", 0.04)):
+        cloth_material = f"materials/flags/{kind}Cloth.json"
+        material(cloth_material, "Borderline/Flag", colors={"_Color": [1, 1, 1, 1]},
+                 floats={"_WaveAmplitude": amplitude}, textures={"_MainTex": "images/flags/TR.png"})
+        write_json(f"templates/flags/{kind}.json", {"kind": "template", "object": obj(
+            kind, components=[comp("FlagObject", {"meshRenderer": f"{kind}/Cloth"})],
+            children=[
+                obj("Pole", position=[0, 1.6, 0], components=mesh("cylinder", "materials/Pole.json", radius=0.08, height=3.2)),
+                obj("Cloth", position=[0.75, 2.6, 0], rotation=[0, 180, 0],
+                    components=[comp("MeshFilter", {"_shape": {"shape": "quad", "size": [1.5, 1.0, 1]}}),
+                                comp("MeshRenderer", {"_sharedMaterials": [cloth_material]})]),
+            ])})
+
+    # The HUD's cooldown ring, a radial fill.
+    write_json("templates/ui/Cooldown.json", {"kind": "template", "object": obj(
+        "UICooldown", rect={"_sizeDelta": [120, 120]},
+        components=[comp("UICooldown", {"_filledImage": "UICooldown/Fill"})],
+        children=[obj("Fill", rect={"_anchorMin": [0, 0], "_anchorMax": [1, 1], "_sizeDelta": [0, 0]},
+                      components=[comp("Image", {"_color": [1, 1, 1, 0.8], "_type": 3, "_fillMethod": 4, "_fillAmount": 1})])])})
+
+
+# ---------------------------------------------------------------------------------------------- lands
+
+def outline_rect(x0, z0, x1, z1, jitter, rng, steps=6, outer=(True, True, True, True)):
+    """A rectangle's outline, counter-clockwise, with its outer sides (bottom, right, top, left) made rough."""
+    points = []
+    corners = [(x0, z0), (x1, z0), (x1, z1), (x0, z1)]
+    for side in range(4):
+        (ax, az), (bx, bz) = corners[side], corners[(side + 1) % 4]
+        for i in range(steps):
+            t = i / steps
+            x, z = ax + (bx - ax) * t, az + (bz - az) * t
+            if outer[side] and 0 < i:
+                # push outwards or inwards along the side's normal
+                nx, nz = (bz - az), -(bx - ax)
+                length = math.hypot(nx, nz)
+                offset = rng.uniform(-jitter, jitter)
+                x, z = x + nx / length * offset, z + nz / length * offset
+            points.append([round(x, 3), round(z, 3)])
+    return points
+
+
+def land_entries(continent_name, land_index, land_count, global_index, global_count, enemy_country, column, row,
+                 columns, rows, rng):
+    name = f"Land {land_index + 1}"
+    prefix = name  # paths inside the continent template start at the continent root
+    lx = (column - (columns - 1) / 2) * LAND_SPACING_X
+    lz = row * LAND_SPACING_Z
+    half_w, half_d = ARENA_WIDTH / 2, ARENA_DEPTH / 2
+    tutorial = global_index == 0
+
+    # The halves, as pieces of the continent's landmass: outer sides rough, shared sides straight.
+    outer_left = column == 0 or column == 0.5
+    outer_right = column == columns - 1 or column == 0.5
+    outer_bottom = row == 0
+    outer_top = row == rows - 1
+    my_outline = outline_rect(-half_w, -half_d, half_w, 0, 1.6, rng, outer=(outer_bottom, outer_right, False, outer_left))
+    enemy_outline = outline_rect(-half_w, 0, half_w, half_d, 1.6, rng, outer=(False, outer_right, outer_top, outer_left))
+
+    def half(part_name, country, outline, z_centre):
+        return obj(part_name, position=[0, -0.6, 0], components=[
+            comp("MeshFilter", {"_shape": {"shape": "extrudedPolygon", "outline": outline, "height": 0.55}}),
+            comp("MeshRenderer", {"_sharedMaterials": [f"materials/lands/{country}.json"]}),
+            comp("MapPart", {"_defaultCountry": COUNTRY_INDEX[country], "_flagObject": f"{prefix}/{part_name}/Flag",
+                             "_meshRenderer": f"{prefix}/{part_name}/Floor"}),
+        ], children=[
+            obj("Floor", position=[0, 0.62, z_centre], components=[
+                comp("MeshFilter", {"_shape": {"shape": "plane", "size": [ARENA_WIDTH, 1, half_d], "segments": 4}}),
+                comp("MeshRenderer", {"_sharedMaterials": ["materials/Floor.json"]})]),
+            {"template": "templates/flags/FixedFlag.json", "name": "Flag", "transform": {"position": [0, 0.55, z_centre], "scale": [2.2, 2.2, 2.2]}},
+        ])
+
+    # Groups: rows on each side, away from the line.
+    sides = groups_per_side(global_index, global_count)
+    groups = []
+    group_paths = []
+    for side, (sign, group_type) in enumerate(((-1, 0), (1, 1))):
+        per_row = 4
+        for g in range(sides):
+            r, c = divmod(g, per_row)
+            in_row = min(per_row, sides - r * per_row)
+            x = (c - (in_row - 1) / 2) * (ARENA_WIDTH - 6) / per_row + rng.uniform(-0.6, 0.6)
+            z = sign * (7.0 + r * 7.5 + rng.uniform(-0.8, 0.8))
+            gname = f"{'Player' if group_type == 0 else 'Opponent'} {g + 1}"
+            size = group_size(rng, global_index, global_count)
+            groups.append({"template": "templates/Group.json", "name": gname,
+                           "transform": {"position": [round(x, 3), GROUP_HEIGHT / 2, round(z, 3)]},
+                           "overrides": [{"path": "", "components": [
+                               {"type": "ControlGroup", "fields": {"_groupType": group_type, "_groupSize": size}}]}]})
+            group_paths.append(f"{prefix}/Groups/{gname}")
+
+    # Border pieces: two long sides and two ends, tall enough that nothing leaves the arena.
+    t = BORDER_THICKNESS
+    borders = []
+    border_specs = [
+        ("Border Left", [-half_w - t / 2, BORDER_HEIGHT / 2, 0], [t, BORDER_HEIGHT, ARENA_DEPTH + 2 * t]),
+        ("Border Right", [half_w + t / 2, BORDER_HEIGHT / 2, 0], [t, BORDER_HEIGHT, ARENA_DEPTH + 2 * t]),
+        ("Border Back", [0, BORDER_HEIGHT / 2, -half_d - t / 2], [ARENA_WIDTH, BORDER_HEIGHT, t]),
+        ("Border Front", [0, BORDER_HEIGHT / 2, half_d + t / 2], [ARENA_WIDTH, BORDER_HEIGHT, t]),
+    ]
+    for bname, position, size in border_specs:
+        borders.append(obj(bname, position=position, components=[
+            comp("BoxCollider", {"_size": size, "_material": "physics/Border.json"}),
+            comp("MeshFilter", {"_shape": {"shape": "box", "size": size}}),
+            comp("MeshRenderer", {"_sharedMaterials": ["materials/Border.json"]})]))
+
+    # Obstacles from the fifth land on: posts in each half, clear of the line and the start rows.
+    obstacles = []
+    if global_index >= 4:
+        count = 1 + (global_index - 4) // 4
+        for i in range(count):
+            for sign in (-1, 1):
+                x = rng.uniform(-half_w + 4, half_w - 4)
+                z = sign * rng.uniform(3.0, 5.0)
+                if rng.random() < 0.5:
+                    size = [rng.uniform(1.5, 3.0), 2.0, rng.uniform(1.0, 2.0)]
+                    obstacles.append(obj(f"Block {len(obstacles) + 1}", position=[x, 1.0, z], components=[
+                        comp("BoxCollider", {"_size": size, "_material": "physics/Border.json"}),
+                        comp("MeshFilter", {"_shape": {"shape": "box", "size": size}}),
+                        comp("MeshRenderer", {"_sharedMaterials": ["materials/Obstacle.json"]})]))
+                else:
+                    obstacles.append(obj(f"Post {len(obstacles) + 1}", position=[x, 1.0, z], components=[
+                        comp("CylinderCollider", {"_radius": 0.8, "_height": 2.0, "_material": "physics/Border.json"}),
+                        comp("MeshFilter", {"_shape": {"shape": "cylinder", "radius": 0.8, "height": 2.0}}),
+                        comp("MeshRenderer", {"_sharedMaterials": ["materials/Obstacle.json"]})]))
+
+    children = [
+        half("My Part", PLAYER_COUNTRY, my_outline, -half_d / 2),
+        half("Enemy Part", enemy_country, enemy_outline, half_d / 2),
+        # Wider than the arena: a finger pulling back past the border still points at the ground.
+        obj("Arena Floor", position=[0, -0.5, -10], components=[
+            comp("BoxCollider", {"_size": [ARENA_WIDTH + 40, 1.0, ARENA_DEPTH + 60], "_material": "physics/Floor.json"})]),
+        obj("Check Point", position=[0, 0, 0], components=[comp("CheckPoint")]),
+        obj("Groups", children=groups),
+        obj("Obstacles", children=obstacles),
+        obj("Borders", children=borders),
+        obj("Cam Position", position=[0, 45, -40], rotation=look_rotation((0, -45, 40))),
+        obj("Taken Land VFX", position=[0, 0.5, half_d / 2], components=[comp("ParticleSystem", {
+            "_sharedMaterials": ["materials/TakenLand.json"],
+            "_main": {"duration": 1.5, "loop": False, "playOnAwake": False, "startLifetime": 1.2, "startSpeed": 6.0,
+                      "startSize": 0.6, "gravityModifier": 0.5, "maxParticles": 200},
+            "_emission": {"enabled": True, "rateOverTime": 0, "bursts": [{"time": 0, "count": 80}]},
+            "_seed": 7 + global_index})]),
+    ]
+    tutorial_path = None
+    if tutorial:
+        # An arrow on the floor: pull back from a group and let go.
+        children.append(obj("Tutorial", children=[
+            obj("Hint Shaft", position=[0, 0.05, -12], components=mesh("box", "materials/Hint.json", size=[0.6, 0.05, 8])),
+            obj("Hint Head", position=[0, 0.05, -7], rotation=[0, 45, 0],
+                components=mesh("box", "materials/Hint.json", size=[1.6, 0.05, 1.6])),
+        ]))
+        tutorial_path = f"{prefix}/Tutorial"
+
+    config_path = f"data/levels/{continent_name}_{land_index + 1}.json"
+    write_json(config_path, {"kind": "asset", "type": "ConfigSO", "name": f"{continent_name} {land_index + 1}",
+                             "fields": {"aiFactor": ai_factor(global_index, global_count)}})
+
+    level_fields = {
+        "_levelConfig": config_path,
+        "_groupParent": f"{prefix}/Groups",
+        "_camPositon": f"{prefix}/Cam Position",
+        "_obstacles": f"{prefix}/Obstacles",
+        "_takenLandVFX": f"{prefix}/Taken Land VFX",
+        "_borderPieces": [f"{prefix}/Borders/{b[0]}" for b in border_specs],
+        "_checkPoints": [f"{prefix}/Check Point"],
+        "_groups": group_paths,
+        "_myPart": f"{prefix}/My Part",
+        "_enemyPart": f"{prefix}/Enemy Part",
+        "_tutorialObjects": tutorial_path,
+    }
+    land = obj(name, position=[lx, 0, lz], components=[comp("LevelItem", level_fields)], children=children)
+    return land, (lx, lz)
+
+
+def write_continents():
+    global_count = sum(len(lands) for _, lands in CONTINENTS)
+    global_index = 0
+    continent_paths = []
+    for continent_index, (continent_name, enemies) in enumerate(CONTINENTS):
+        rng = random.Random(1000 + continent_index)
+        columns = 2
+        rows = math.ceil(len(enemies) / columns)
+        lands = []
+        land_names = []
+        centres = []
+        for land_index, enemy in enumerate(enemies):
+            row, col = divmod(land_index, columns)
+            if row % 2 == 1:
+                col = columns - 1 - col  # a snake, so each land borders the one before
+            if len(enemies) % 2 == 1 and land_index == len(enemies) - 1:
+                col = 0.5 if columns == 2 else col  # a lone last land sits in the middle
+            entry, centre = land_entries(continent_name, land_index, len(enemies), global_index, global_count, enemy,
+                                         col, row, columns, rows, rng)
+            lands.append(entry)
+            land_names.append(entry["name"])
+            centres.append(centre)
+            global_index += 1
+        cz = (rows - 1) * LAND_SPACING_Z / 2
+        depth = rows * LAND_SPACING_Z
+        map_height = max(110.0, depth * 1.05)
+        continent = obj(continent_name, components=[comp("LevelHandler", {
+            "_mapViewCamPosition": f"{continent_name}/Map View Cam Position",
+            "_levelItems": [f"{continent_name}/{n}" for n in land_names],
+            "_countryBorder": f"{continent_name}/Country Border"})],
+            children=lands + [
+                obj("Map View Cam Position", position=[0, map_height, cz - map_height * 0.45],
+                    rotation=look_rotation((0, -map_height, map_height * 0.45))),
+                obj("Country Border", children=[
+                    obj("Outline", position=[0, 0.02, cz], components=[comp("LineRenderer", {
+                        "_sharedMaterials": ["materials/CountryBorder.json"], "_useWorldSpace": False, "_loop": True,
+                        "_startWidth": 0.4, "_endWidth": 0.4,
+                        "_positions": [[-LAND_SPACING_X - 1, 0, -depth / 2 - 1], [LAND_SPACING_X + 1, 0, -depth / 2 - 1],
+                                       [LAND_SPACING_X + 1, 0, depth / 2 + 1], [-LAND_SPACING_X - 1, 0, depth / 2 + 1]]})])]),
+            ])
+        # Paths inside a template start at its root, so land paths get the continent's name in front.
+        prefix_lands(continent, continent_name)
+        path = f"templates/continents/{continent_name}.json"
+        write_json(path, {"kind": "template", "object": continent})
+        continent_paths.append(path)
+    return continent_paths
+
+
+def prefix_lands(continent, continent_name):
+    """Land field paths were written from the land; make them start at the continent root."""
+    for land in continent["children"]:
+        for component in land.get("components", []):
+            if component["type"] != "LevelItem":
+                continue
+            fields = component["fields"]
+            for key, value in list(fields.items()):
+                if isinstance(value, str) and value.startswith("Land "):
+                    fields[key] = f"{continent_name}/{value}"
+                elif isinstance(value, list):
+                    fields[key] = [f"{continent_name}/{v}" if isinstance(v, str) and v.startswith("Land ") else v for v in value]
+        for child in land.get("children", []):
+            for component in child.get("components", []):
+                if component["type"] == "MapPart":
+                    for key in ("_flagObject", "_meshRenderer"):
+                        component["fields"][key] = f"{continent_name}/{component['fields'][key]}"
+
+
+# ---------------------------------------------------------------------------------------------- game scene
+
+def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), position=(0, 0), size=(100, 100)):
+    anchor_max = anchor_max or anchor_min
+    return {"_anchorMin": list(anchor_min), "_anchorMax": list(anchor_max), "_pivot": list(pivot),
+            "_anchoredPosition": list(position), "_sizeDelta": list(size)}
+
+
+FONT = "fonts/DejaVuSans-Bold.ttf"
+
+
+def text(value, size, colour=(1, 1, 1, 1), alignment=4, best_fit=False):
+    return comp("Text", {"_text": value, "_font": FONT, "_fontSize": size, "_color": list(colour), "_alignment": alignment,
+                         "_bestFit": best_fit, "_raycastTarget": False})
+
+
+def image(colour=(1, 1, 1, 1), sprite=None, raycast=True):
+    fields = {"_color": list(colour), "_raycastTarget": raycast}
+    if sprite:
+        fields["_sprite"] = sprite
+    return comp("Image", fields)
+
+
+def end_panel(name, band_colour, label):
+    return obj(name, active=False, rect=rect((0, 0), (1, 1), size=(0, 0)),
+               components=[comp("EndGamePanel", {"_bandTransform": f"HUD/{name}/Band"})],
+               children=[obj("Band", rect=rect((0, 0.5), (1, 0.5), position=(0, 0), size=(0, 260)),
+                             components=[image(band_colour, raycast=False)],
+                             children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text(label, 110)])])])
+
+
+def write_game_scene(continent_paths):
+    land_items = [{"flag": f"sprites/flags/{c}.json", "flagMaterial": f"materials/flags/{c}.json",
+                   "landMaterial": f"materials/lands/{c}.json", "landColor": color(LAND_COLORS[c])} for c in COUNTRIES]
+    first_map = 110.0
+    hud = obj("HUD", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[
+        comp("Canvas", {"_sortingOrder": 10}),
+        comp("CanvasScaler", {"_uiScaleMode": 1, "_referenceResolution": SCREEN_REFERENCE, "_matchWidthOrHeight": 0.5}),
+        comp("UIGameMenuCanvas", {
+            "_playerScoreText": "HUD/Score Header/Player Score",
+            "_opponentScoreText": "HUD/Score Header/Opponent Score",
+            "_playerFlag": "HUD/Score Header/Player Flag",
+            "_opponentFlag": "HUD/Score Header/Opponent Flag",
+            "_scoreHeaderObject": "HUD/Score Header",
+            "_countDownToStartText": "HUD/Count Down",
+            "_uiCooldownPrefab": "templates/ui/Cooldown.json",
+            "_goToWarButton": "HUD/GoToWarButton",
+            "_scoreHeader": "HUD/Score Header",
+            "_gameOverPanel": "HUD/Game Over",
+            "_defeatedPanel": "HUD/Defeated Panel",
+            "_victoryPanel": "HUD/Victory Panel",
+            "_replayButton": "HUD/Game Over/ReplayButton",
+        }),
+    ], children=[
+        obj("Score Header", rect=rect((0.5, 1), pivot=(0.5, 1), position=(0, -60), size=(900, 170)),
+            components=[comp("CanvasGroup", {"_alpha": 0, "_interactable": False, "_blocksRaycasts": False}),
+                        image((0, 0, 0, 0.35), raycast=False)],
+            children=[
+                obj("Player Flag", rect=rect((0, 0.5), position=(110, 0), size=(150, 100)), components=[image(sprite="sprites/flags/TR.json", raycast=False)]),
+                obj("Player Score", rect=rect((0, 0.5), position=(300, 0), size=(180, 140)), components=[text("0", 96, (0.35, 0.65, 1, 1))]),
+                obj("Versus", rect=rect((0.5, 0.5), size=(120, 100)), components=[text("VS", 60)]),
+                obj("Opponent Score", rect=rect((1, 0.5), position=(-300, 0), size=(180, 140)), components=[text("0", 96, (1, 0.45, 0.4, 1))]),
+                obj("Opponent Flag", rect=rect((1, 0.5), position=(-110, 0), size=(150, 100)), components=[image(sprite="sprites/flags/FR.json", raycast=False)]),
+            ]),
+        obj("Count Down", active=False, rect=rect((0.5, 0.5), position=(0, 200), size=(800, 300)), components=[text("3", 220)]),
+        obj("GoToWarButton", rect=rect((0.5, 0), pivot=(0.5, 0), position=(0, 220), size=(620, 190)),
+            components=[image((0.92, 0.3, 0.2, 1)), comp("Button", {"_targetGraphic": "HUD/GoToWarButton"})],
+            children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text("GO TO WAR", 84)])]),
+        end_panel("Victory Panel", (0.15, 0.6, 0.25, 0.92), "VICTORY"),
+        end_panel("Defeated Panel", (0.7, 0.15, 0.12, 0.92), "DEFEAT"),
+        obj("Game Over", active=False, rect=rect((0, 0), (1, 1), size=(0, 0)), components=[image((0, 0, 0, 0.7))], children=[
+            obj("Title", rect=rect((0.5, 0.5), position=(0, 260), size=(1000, 200)), components=[text("GAME OVER", 130)]),
+            obj("ReplayButton", rect=rect((0.5, 0.5), position=(0, -120), size=(560, 180)),
+                components=[image((0.2, 0.55, 0.95, 1)), comp("Button", {"_targetGraphic": "HUD/Game Over/ReplayButton"})],
+                children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text("REPLAY", 84)])]),
+        ]),
+    ])
+
+    control_panel = obj("Control Panel Canvas", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[
+        comp("Canvas", {"_sortingOrder": 50}),
+        comp("CanvasScaler", {"_uiScaleMode": 1, "_referenceResolution": SCREEN_REFERENCE, "_matchWidthOrHeight": 0.5}),
+        comp("ControlPanelController", {
+            "data": "data/DataSO.json",
+            "levelText": "Control Panel Canvas/Panel/Level",
+            "skipAdstoggle": "Control Panel Canvas/Panel/Skip Ads",
+            "panel": "Control Panel Canvas/Panel",
+            "levelButtons": [{"button": "Control Panel Canvas/Panel/Previous", "level": -1},
+                             {"button": "Control Panel Canvas/Panel/Next", "level": 1}],
+            "resetSaveButton": "Control Panel Canvas/Panel/Reset Save",
+            "hidePanelButton": "Control Panel Canvas/Panel/Close",
+        }),
+    ], children=[obj("Panel", active=False, rect=rect((0, 0), (1, 1), size=(0, 0)), components=[image((0.05, 0.05, 0.1, 0.9))], children=[
+        obj("Title", rect=rect((0.5, 1), pivot=(0.5, 1), position=(0, -120), size=(900, 120)), components=[text("DEVELOPER", 70)]),
+        obj("Level", rect=rect((0.5, 0.5), position=(0, 420), size=(900, 120)), components=[text("Level 1", 70)]),
+        obj("Previous", rect=rect((0.5, 0.5), position=(-250, 220), size=(380, 150)),
+            components=[image((0.3, 0.3, 0.4, 1)), comp("Button")],
+            children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text("- LAND", 60)])]),
+        obj("Next", rect=rect((0.5, 0.5), position=(250, 220), size=(380, 150)),
+            components=[image((0.3, 0.3, 0.4, 1)), comp("Button")],
+            children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text("+ LAND", 60)])]),
+        obj("Skip Ads", rect=rect((0.5, 0.5), position=(0, 20), size=(500, 120)),
+            components=[image((0.3, 0.3, 0.4, 1)), comp("Toggle", {"_isOn": False, "_graphic": "Control Panel Canvas/Panel/Skip Ads/Check"})],
+            children=[obj("Check", rect=rect((0, 0.5), position=(60, 0), size=(80, 80)), components=[image((0.3, 0.9, 0.4, 1), raycast=False)]),
+                      obj("Label", rect=rect((0, 0), (1, 1), position=(60, 0), size=(-120, 0)), components=[text("SKIP ADS", 54)])]),
+        obj("Reset Save", rect=rect((0.5, 0.5), position=(0, -180), size=(600, 150)),
+            components=[image((0.75, 0.2, 0.2, 1)), comp("Button")],
+            children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text("RESET SAVE", 60)])]),
+        obj("Close", rect=rect((0.5, 0.5), position=(0, -380), size=(600, 150)),
+            components=[image((0.3, 0.3, 0.4, 1)), comp("Button")],
+            children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text("CLOSE", 60)])]),
+    ])])
+
+    aim_line = {"_useWorldSpace": True, "_startWidth": 0.45, "_endWidth": 0.2, "_positions": []}
+    scene = {"kind": "scene", "name": "Game", "objects": [
+        obj("Dispatcher", components=[comp("Dispatcher")]),
+        obj("Database", components=[comp("DBMigrationManager"),
+                                    comp("Database", {"_saveData": ["data/DataSO.json"], "_migrationManager": "Database"})]),
+        obj("Main Camera", tag="MainCamera", position=[0, first_map, -50], rotation=look_rotation((0, -110, 50)),
+            components=[comp("Camera", {"_fieldOfView": 60, "_near": 0.3, "_far": 1000, "_clearFlags": 1,
+                                        "_backgroundColor": [0.45, 0.72, 0.92, 1]}),
+                        comp("CameraManager")]),
+        obj("Directional Light", rotation=[50, -30, 0],
+            components=[comp("Light", {"_type": 0, "_color": [1, 0.97, 0.9, 1], "_intensity": 1.1, "_shadows": 2})]),
+        obj("Sea", position=[0, -0.7, 40], components=mesh("plane", "materials/Sea.json", size=[520, 1, 460], segments=32)),
+        obj("GameManager", components=[comp("GameManager")]),
+        obj("LevelManager", components=[comp("LevelManager", {"_data": "data/DataSO.json", "_levelPrefabs": continent_paths,
+                                                               "_seaTransform": "Sea"})]),
+        obj("FlagCreator", components=[comp("FlagCreator", {"animatedFlag": "templates/flags/AnimatedFlag.json",
+                                                             "fixedFlag": "templates/flags/FixedFlag.json",
+                                                             "mapLandItems": land_items})]),
+        obj("CharacterCreator", components=[comp("CharacterCreator", {
+            "_characterPrefab": "templates/Character.json",
+            "_charMaterials": ["materials/PlayerCharacter.json", "materials/OpponentCharacter.json"]})]),
+        obj("GroupController", components=[
+            comp("LineRenderer", dict(aim_line, _sharedMaterials=["materials/PlayerAim.json"])),
+            comp("GroupController", {"_maxForceLenght": 25, "_forceFactor": 10, "_arrowHead": "GroupController/Arrow Head"})],
+            children=[obj("Arrow Head", position=[9999, 9999, 9999], components=mesh("box", "materials/PlayerAim.json", size=[1.2, 0.2, 1.2]))]),
+        obj("AIController", components=[
+            comp("LineRenderer", dict(aim_line, _sharedMaterials=["materials/OpponentAim.json"])),
+            comp("AIController", {"_delayToSelect": 2, "_delayToThrow": 1, "_maxForceLenght": 25, "_forceFactor": AI_FORCE_FACTOR,
+                                  "_arrowHead": "AIController/Arrow Head"})],
+            children=[obj("Arrow Head", position=[9999, 9999, 9999], components=mesh("box", "materials/OpponentAim.json", size=[1.2, 0.2, 1.2]))]),
+        obj("EventSystem", components=[comp("EventSystem")]),
+        obj("UIManager", components=[comp("UIManager")]),
+        hud,
+        control_panel,
+    ]}
+    write_json("scenes/Game.json", scene)
+
+
+def main():
+    os.makedirs(os.path.join(ROOT, "fonts"), exist_ok=True)
+    write_assets()
+    write_templates()
+    continent_paths = write_continents()
+    write_game_scene(continent_paths)
+    print(f"wrote {len(written)} files under {os.path.normpath(ROOT)}")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
