@@ -1,0 +1,37 @@
+#pragma once
+// One character of a group: runs while the group flies, idles while it rests.
+#include "game/battle/PlayerFSM.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Material.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+
+#include <boost/describe/class.hpp>
+#include <glm/vec3.hpp>
+
+#include <memory>
+
+class CharacterController : public engine::Component {
+    BL_COMPONENT(CharacterController)
+public:
+    // The parent group's body velocity (zero without one).
+    glm::vec3 getMoveDir() const;
+    // That velocity's magnitude truncated toward zero.
+    int getSpeed() const;
+    void setMaterial(std::shared_ptr<engine::Material> mat);
+
+    engine::SkinnedMeshRenderer* meshRenderer() const { return _meshRenderer.get(); }
+    void setMeshRenderer(engine::SkinnedMeshRenderer* renderer) { _meshRenderer = renderer; }
+    PlayerFSM* playerFSM() const { return _playerFSM.get(); }
+
+    void start() override;
+    void update() override;
+
+private:
+    engine::Ref<engine::SkinnedMeshRenderer> _meshRenderer;
+    engine::Ref<PlayerFSM> _playerFSM;
+
+    BOOST_DESCRIBE_CLASS(CharacterController, (engine::Component), (), (), (_meshRenderer))
+};

@@ -1,0 +1,151 @@
+#include "game/battle/ControlGroup.h"
+
+#include "game/battle/AppConstants.h"
+#include "game/battle/AppUtility.h"
+#include "game/battle/BattleMath.h"
+#include "game/battle/CharacterController.h"
+#include "game/battle/CharacterCreator.h"
+#include "game/battle/Cooldown.h"
+#include "game/battle/GameManager.h"
+
+#include "framework/core/Events.h"
+#include "framework/core/TovikExtensions.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+constexpr int MAX_PLACEMENT_TRIES = 100;  // retries after the first
+}
+
+float ControlGroup::getSpeed() const {
+    auto* body = getComponent<engine::Rigidbody>();
+    return body ? battle::truncatedSpeed(body->velocity()) : 0.0f;
+}
+
+bool ControlGroup::canMove() const { return getSpeed() < Tovik::AppConstants::STOP_DISTANCE && _isCooldownFinish; }
+
+void ControlGroup::threw() {
+    _threw = true;
+    _isCooldownFinish = false;
+}
+
+void ControlGroup::onCooldownCallback() {
+    if (_cooldown) _cooldown->gameObject().setActive(false);
+    _isCooldownFinish = true;
+}
+
+void ControlGroup::start() {
+    // The disc is drawn only in the editor; the characters are the group's look.
+    if (auto* renderer = getComponent<engine::MeshRenderer>()) renderer->setEnabled(false);
+
+    _radius = (_distance / 1.5f) * std::sqrt((static_cast<float>(_groupSize) + 1.9f) / 0.83f) + 1.0f;
+    const glm::vec3 scale = transform().localScale();
+    transform().setLocalScale({_radius + 2.0f, scale.y, _radius + 2.0f});
+
+    addCaracters(_groupSize);
+
+    _isCooldownFinish = true;
+    if (!_cooldown)
+        throw std::logic_error("[ControlGroup::start] The group '" + gameObject().name() +
+                               "' has no cooldown ring; set _cooldown to the ring under the group.");
+    _cooldown->addListener([this] { onCooldownCallback(); });
+}
+
+void ControlGroup::update() {
+    if (GameManager::gameState() != GameState::PLAYING) return;
+    checkSelfSide();
+
+    const float speed = getSpeed();
+    const float stop = Tovik::AppConstants::STOP_DISTANCE;
+    if (_threw) {
+        if (speed < stop && !_isCooldownFinish) {
+            _threw = false;
+            if (_cooldown) {
+                _cooldown->gameObject().setActive(true);
+                _cooldown->init();
+            } else {
+                onCooldownCallback();  // without a ring there is nothing to wait for
+            }
+        }
+        if (_threw) return;
+    }
+    // A throw by the player, or a knock from another group.
+    if (speed > stop && _isCooldownFinish) {
+        _threw = true;
+        _isCooldownFinish = false;
+    }
+}
+
+void ControlGroup::checkSelfSide() {
+    engine::Transform* checkPoint = AppUtility::getCheckPoint(nullptr, true);
+    if (!checkPoint) return;
+
+    const glm::vec3 toLine = battle::normalized(checkPoint->position() - transform().position());
+    const float d = glm::dot(toLine, checkPoint->forward());
+    const GroupType side = d >= 0.0f ? GroupType::Player : GroupType::Opponent;
+    const GroupType before = _groupType;
+    _groupType = side;
+    if (side == before) return;
+
+    if (CharacterCreator* creator = CharacterCreator::instance()) {
+        for (std::size_t i = 0; i < transform().childCount(); ++i) {
+            engine::Transform* child = transform().child(i);
+            if (child && child->getComponent<CharacterController>()) creator->changeMat(*child, side);
+        }
+    }
+    Tovik::Event<engine::Object*> changed(Tovik::Events::ON_GROUP_SIDE_CHANGED, nullptr);
+    Tovik::TovikExtensions::dispatchEvent(*this, changed);
+}
+
+void ControlGroup::addCaracters(int count) {
+    CharacterCreator* creator = CharacterCreator::instance();
+    if (!creator && count > 0)
+        throw std::logic_error("[ControlGroup::addCaracters] There is no CharacterCreator in the scene; add one to make characters.");
+    for (int iter = 0; iter < count; ++iter) {
+        engine::Transform& character = creator->createCharOne(_groupType, &transform());
+        character.setLocalPosition(getAvailableLocalPositionByAngle(iter) - glm::vec3(0.0f, 1.0f, 0.0f));
+        character.setRotation(battle::lookRotation({0.0f, 0.0f, 1.0f}));
+    }
+}
+
+glm::vec3 ControlGroup::getAvailableLocalPositionByAngle(int iter) const {
+    float angle = 0.0f;
+    float distance = _radius;
+    if (iter < 6) {
+        angle = static_cast<float>(iter) * 60.0f;
+    } else {
+        angle = static_cast<float>(iter) * 90.0f - 540.0f;
+        distance = _radius * 0.5f;
+    }
+    const float radians = angle * engine::Mathf::PI / 180.0f;
+    const float s = transform().localScale().x;
+    return {distance * std::cos(radians) / s, 0.0f, distance * std::sin(radians) / s};
+}
+
+glm::vec3 ControlGroup::getAvailableLocalPosition(int iter) const {
+    const float s = transform().localScale().x;
+    for (;;) {
+        const glm::vec2 p = engine::Random::insideUnitCircle() * (_radius / s);
+        const glm::vec3 candidate(p.x, 0.0f, p.y);
+        if (isAvailablePosition(candidate)) return candidate;
+        if (iter + 1 > MAX_PLACEMENT_TRIES) break;
+        ++iter;
+    }
+    engine::Log::info("ERRORORORORORORORO!!!");
+    return glm::vec3(0.0f);
+}
+
+bool ControlGroup::isAvailablePosition(const glm::vec3& pos) const {
+    for (const glm::vec3& saved : _savedPositions)
+        if (glm::distance(saved, pos) < _distance) return false;
+    return true;
+}
