@@ -3,6 +3,8 @@
 #include "engine/core/Signal.h"
 #include "engine/ui/Selectable.h"
 
+#include <boost/describe/class.hpp>
+
 namespace engine {
 
 class Button : public Selectable {
@@ -16,7 +18,8 @@ protected:
     void handleClick(PointerEventData& data) override;
 
 private:
-    Signal<> _onClick;
+    Signal<> _onClick;  // wired in code, so not a content field
+    BOOST_DESCRIBE_CLASS(Button, (Selectable), (), (), ())
 };
 
 }  // namespace engine

@@ -13,6 +13,8 @@
 // or LayoutRebuilder::forceRebuildLayoutImmediate() picks them up at once.
 #include "engine/core/Component.h"
 
+#include <boost/describe/class.hpp>
+
 #include <vector>
 
 namespace engine {
@@ -52,6 +54,7 @@ private:
 
     int _sortingOrder = 0;
     float _scaleFactor = 1.0f;
+    BOOST_DESCRIBE_CLASS(Canvas, (Component), (), (), (_sortingOrder))
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 // refuses interaction or raycasts does so for everything below it.
 #include "engine/core/Component.h"
 
+#include <boost/describe/class.hpp>
+
 namespace engine {
 
 class GameObject;
@@ -33,6 +35,7 @@ private:
     bool _interactable = true;
     bool _blocksRaycasts = true;
     bool _ignoreParentGroups = false;
+    BOOST_DESCRIBE_CLASS(CanvasGroup, (Component), (), (), (_alpha, _interactable, _blocksRaycasts, _ignoreParentGroups))
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // other cancel out).
 #include "engine/core/Component.h"
 
+#include <boost/describe/class.hpp>
 #include <glm/vec2.hpp>
 
 namespace engine {
@@ -42,6 +43,9 @@ private:
     float _matchWidthOrHeight = 0.0f;
     float _scaleFactor = 1.0f;
     float _referencePixelsPerUnit = 100.0f;
+    BOOST_DESCRIBE_CLASS(CanvasScaler, (Component), (), (),
+                         (_uiScaleMode, _referenceResolution, _screenMatchMode, _matchWidthOrHeight, _scaleFactor,
+                          _referencePixelsPerUnit))
 };
 
 }  // namespace engine

@@ -7,7 +7,11 @@
 
 namespace engine {
 
-void Dropdown::awake() { refreshShownValue(); }
+void Dropdown::awake() {
+    // Content sets the value field directly, unchecked against the options.
+    _value = clamped(_value);
+    refreshShownValue();
+}
 
 void Dropdown::onDisable() {
     Selectable::onDisable();

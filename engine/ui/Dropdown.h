@@ -6,6 +6,8 @@
 #include "engine/core/Signal.h"
 #include "engine/ui/Selectable.h"
 
+#include <boost/describe/class.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@ public:
     struct OptionData {
         std::string text;
         std::shared_ptr<Sprite> image;
+        BOOST_DESCRIBE_CLASS(OptionData, (), (text, image), (), ())
     };
 
     const std::vector<OptionData>& options() const { return _options; }
@@ -63,6 +66,7 @@ private:
     Ref<Image> _captionImage;
     Signal<int> _onValueChanged;
     bool _expanded = false;
+    BOOST_DESCRIBE_CLASS(Dropdown, (Selectable), (), (), (_options, _value, _captionText, _captionImage))
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace engine {
 
@@ -73,7 +74,10 @@ void EventSystem::onEnable() { UiModule::ofCurrentWorld().addEventSystem(*this);
 
 void EventSystem::onDisable() {
     if (UiModule* ui = UiModule::findInCurrentWorld()) ui->removeEventSystem(*this);
-    _pointers.clear();
+    // A handler may turn this system off while it sends events about a pointer it holds: forget the
+    // pointers once that pointer is done.
+    if (_processing) _forgetPointers = true;
+    else _pointers.clear();
 }
 
 void EventSystem::update() {
@@ -130,7 +134,21 @@ const PointerEventData* EventSystem::pointerData(int pointerId) const {
 }
 
 void EventSystem::process(std::span<const PointerSample> pointers) {
-    for (const PointerSample& s : pointers) processPointer(s);
+    if (_processing) throw std::logic_error("[EventSystem::process] Called from inside an event it sends; send pointers from update instead.");
+    struct Pass {
+        EventSystem& system;
+        explicit Pass(EventSystem& s) : system(s) { system._processing = true; }
+        ~Pass() {
+            system._processing = false;
+            if (!system._forgetPointers) return;
+            system._forgetPointers = false;
+            system._pointers.clear();
+        }
+    } pass(*this);
+    for (const PointerSample& s : pointers) {
+        processPointer(s);
+        if (_forgetPointers) break;
+    }
 }
 
 void EventSystem::processPointer(const PointerSample& s) {

@@ -16,6 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/PointerEventData.h"
 
+#include <boost/describe/class.hpp>
 #include <glm/vec2.hpp>
 
 #include <map>
@@ -81,6 +82,9 @@ private:
 
     int _pixelDragThreshold = 10;
     std::map<int, Tracked> _pointers;
+    bool _processing = false;
+    bool _forgetPointers = false;  // turned off while processing
+    BOOST_DESCRIBE_CLASS(EventSystem, (Component), (), (), (_pixelDragThreshold))
 };
 
 }  // namespace engine

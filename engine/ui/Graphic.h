@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 
+#include <boost/describe/class.hpp>
 #include <glm/vec2.hpp>
 
 namespace engine {
@@ -35,6 +36,7 @@ public:
 private:
     Color _color = Color::white();
     bool _raycastTarget = true;
+    BOOST_DESCRIBE_CLASS(Graphic, (Component), (), (), (_color, _raycastTarget))
 };
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Rect.h"
 
+#include <boost/describe/class.hpp>
+
 #include <memory>
 
 namespace engine {
@@ -58,6 +60,8 @@ private:
     int _fillOrigin = 0;
     bool _fillClockwise = true;
     bool _preserveAspect = false;
+    BOOST_DESCRIBE_CLASS(Image, (Graphic), (), (),
+                         (_sprite, _type, _fillMethod, _fillAmount, _fillOrigin, _fillClockwise, _preserveAspect))
 };
 
 }  // namespace engine

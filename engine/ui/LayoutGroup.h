@@ -6,11 +6,14 @@
 #include "engine/core/Component.h"
 #include "engine/ui/TextAnchor.h"
 
+#include <boost/describe/class.hpp>
+
 namespace engine {
 
 struct LayoutPadding {
     float left = 0, right = 0, top = 0, bottom = 0;
 };
+BOOST_DESCRIBE_STRUCT(LayoutPadding, (), (left, right, top, bottom))
 
 class LayoutGroup : public Component {
 public:
@@ -34,18 +37,22 @@ private:
     LayoutPadding _padding;
     float _spacing = 0.0f;
     TextAnchor _childAlignment = TextAnchor::UpperLeft;
+    // _mainAxis comes with the type, so content never sets it.
+    BOOST_DESCRIBE_CLASS(LayoutGroup, (Component), (), (), (_padding, _spacing, _childAlignment))
 };
 
 class HorizontalLayoutGroup : public LayoutGroup {
     BL_COMPONENT(HorizontalLayoutGroup)
 public:
     HorizontalLayoutGroup() : LayoutGroup(0) {}
+    BOOST_DESCRIBE_CLASS(HorizontalLayoutGroup, (LayoutGroup), (), (), ())
 };
 
 class VerticalLayoutGroup : public LayoutGroup {
     BL_COMPONENT(VerticalLayoutGroup)
 public:
     VerticalLayoutGroup() : LayoutGroup(1) {}
+    BOOST_DESCRIBE_CLASS(VerticalLayoutGroup, (LayoutGroup), (), (), ())
 };
 
 }  // namespace engine

@@ -16,7 +16,13 @@ RectTransform::RectTransform(const RectTransform& other)
       _pivot(other._pivot),
       _anchoredPosition(other._anchoredPosition),
       _sizeDelta(other._sizeDelta),
-      _appliedLocal(other._appliedLocal) {}
+      _appliedLocal(other._appliedLocal),
+      _appliedSize(other._appliedSize) {}
+
+void RectTransform::awake() {
+    // Content writes the fields directly; place the rectangle by them before anything reads it.
+    refreshLayout();
+}
 
 RectTransform* rectTransformOf(const GameObject& object) { return dynamic_cast<RectTransform*>(&object.transform()); }
 
@@ -36,9 +42,15 @@ glm::vec2 RectTransform::anchorReferencePoint() const {
     return pr.min() + pr.size() * (_anchorMin + (_anchorMax - _anchorMin) * _pivot);
 }
 
+void RectTransform::remember(const glm::vec2& local) {
+    _appliedLocal = local;
+    _placedIn = parent();
+    _appliedSize = rect().size();
+}
+
 void RectTransform::placeInParent() {
     const glm::vec2 target = anchorReferencePoint() + _anchoredPosition;
-    _appliedLocal = target;
+    remember(target);
     const glm::vec3& local = localPosition();
     if (local.x == target.x && local.y == target.y) return;
     _placing = true;
@@ -49,15 +61,23 @@ void RectTransform::placeInParent() {
 void RectTransform::onPlacementChanged() {
     if (_placing) return;
     const glm::vec3& local = localPosition();
-    if (local.x != _appliedLocal.x || local.y != _appliedLocal.y) {
-        // The local or world position was written directly (or a re-parent kept the world placement):
-        // the anchored position follows, so later layout passes keep the rectangle where it was put.
-        
-        _appliedLocal = {local.x, local.y};
+    if (local.x == _appliedLocal.x && local.y == _appliedLocal.y) {
+        // Our own values are unchanged; the parent may have moved, changed size or been replaced
+        // (a re-parent that keeps the local values lays the rectangle out in the new parent).
+        placeInParent();
         return;
     }
-    // Our own values are unchanged; the parent may have moved, changed size or been replaced.
-    placeInParent();
+    // The local or world position was written (a tween, a drag), or a re-parent kept the world
+    // placement: the anchored position follows, so later layout passes keep the rectangle there.
+    if (_placedIn.get() != parent()) {
+        // Re-parented in place: keep the size too, which a stretched rectangle would otherwise take
+        // from its new parent.
+        const RectTransform* p = parentRectTransform();
+        const glm::vec2 parentSize = p ? p->rect().size() : glm::vec2(0.0f);
+        _sizeDelta = _appliedSize - parentSize * (_anchorMax - _anchorMin);
+    }
+    _anchoredPosition = glm::vec2(local) - anchorReferencePoint();
+    remember(local);
 }
 
 void RectTransform::layoutChanged() {

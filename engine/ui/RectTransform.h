@@ -11,10 +11,15 @@
 //
 // The transform's local x and y follow these values at all times. Writing the local or world position
 // (a tween, a drag) moves anchoredPosition with it, and a parent that changes size re-places its
-// children. Create UI objects with GameObject::create(name, std::make_unique<RectTransform>()).
+// children. Re-parenting that keeps the world placement keeps the corners where they are (the
+// anchored position and, for stretched anchors, the size delta follow); re-parenting that keeps the
+// local values lays the rectangle out in the new parent by its own values.
+// Create UI objects with GameObject::create(name, std::make_unique<RectTransform>()).
 #include "engine/core/Transform.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Rect.h"
 
+#include <boost/describe/class.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -59,11 +64,14 @@ public:
     // Lays out this rectangle in its parent again, then every descendant rectangle.
     void refreshLayout();
 
+    void awake() override;
+
 protected:
     void onPlacementChanged() override;
 
 private:
     glm::vec2 anchorReferencePoint() const;
+    void remember(const glm::vec2& local);
     void placeInParent();
     void layoutChanged();
 
@@ -72,8 +80,13 @@ private:
     glm::vec2 _pivot{0.5f};
     glm::vec2 _anchoredPosition{0.0f};
     glm::vec2 _sizeDelta{100.0f};
-    glm::vec2 _appliedLocal{0.0f};  // the local x and y this rectangle last wrote; a difference means someone else wrote
+    // What the last placement left: a local x and y that differ mean someone else wrote them, and a
+    // parent other than _placedIn means a re-parent.
+    glm::vec2 _appliedLocal{0.0f};
+    glm::vec2 _appliedSize{100.0f};
+    Ref<Transform> _placedIn;
     bool _placing = false;
+    BOOST_DESCRIBE_CLASS(RectTransform, (Transform), (), (), (_anchorMin, _anchorMax, _pivot, _anchoredPosition, _sizeDelta))
 };
 
 // The RectTransform of an object, or null when its transform is a plain one.

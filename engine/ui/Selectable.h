@@ -8,6 +8,8 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerEventData.h"
 
+#include <boost/describe/class.hpp>
+
 namespace engine {
 
 class Graphic;
@@ -42,6 +44,7 @@ private:
     Ref<Graphic> _targetGraphic;
     bool _pointerInside = false;
     bool _pointerDown = false;
+    BOOST_DESCRIBE_CLASS(Selectable, (Component), (), (), (_interactable, _targetGraphic))
 };
 
 }  // namespace engine

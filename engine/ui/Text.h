@@ -8,6 +8,7 @@
 #include "engine/ui/TextAnchor.h"
 #include "engine/ui/TextLayout.h"
 
+#include <boost/describe/class.hpp>
 #include <glm/vec2.hpp>
 
 #include <memory>
@@ -84,6 +85,9 @@ private:
         int size = 0;
     };
     mutable FitCache _fitCache;
+    BOOST_DESCRIBE_CLASS(Text, (Graphic), (), (),
+                         (_text, _font, _fontSize, _lineSpacing, _bestFit, _minSize, _maxSize, _alignment,
+                          _horizontalOverflow, _verticalOverflow))
 };
 
 }  // namespace engine

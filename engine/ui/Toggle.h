@@ -5,6 +5,8 @@
 #include "engine/core/Signal.h"
 #include "engine/ui/Selectable.h"
 
+#include <boost/describe/class.hpp>
+
 namespace engine {
 
 class Toggle : public Selectable {
@@ -29,6 +31,7 @@ private:
     bool _isOn = true;
     Ref<Graphic> _graphic;
     Signal<bool> _onValueChanged;
+    BOOST_DESCRIBE_CLASS(Toggle, (Selectable), (), (), (_isOn, _graphic))
 };
 
 }  // namespace engine

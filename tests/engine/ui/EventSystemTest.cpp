@@ -338,6 +338,19 @@ TEST_F(EventSystems, HandlersMayDestroyWhatTheyAreCalledOn) {
     frames(1);
 }
 
+TEST_F(EventSystems, AHandlerMayTurnTheEventSystemOff) {
+    Image& area = target("Area", canvas.transform(), {100, 100});
+    Button& button = area.gameObject().addComponent<Button>();
+    button.onClick().connect([&] { system.gameObject().setActive(false); });
+    press({150, 150});
+    const PointerSample both[] = {{-1, {150, 150}, false, true, engine::PointerButton::Left},
+                                  {-2, {150, 150}, true, false, engine::PointerButton::Right}};
+    system.process(both);
+    EXPECT_THAT(pressEvents(), ElementsAre("Area:Down", "Area:Up", "Area:Click")) << "the second pointer is not sent";
+    EXPECT_EQ(system.pointerData(-1), nullptr) << "a disabled system forgets its pointers";
+    EXPECT_EQ(EventSystem::current(), nullptr);
+}
+
 // ---------------------------------------------------------------- driven by engine::Input
 
 class EventSystemsWithInput : public EventSystems {

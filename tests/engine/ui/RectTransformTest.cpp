@@ -157,6 +157,20 @@ TEST_F(RectTransforms, ReparentingKeepsTheLayoutOrTheWorldPlacement) {
     keepsWorld.setParent(&other, true);
     for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(nearVec(keepsWorld.getWorldCorners()[i], corners[i]));
     EXPECT_TRUE(nearVec(keepsWorld.anchoredPosition(), {30 - 500, -20 - 500}));
+
+    // A stretched rectangle keeps its size as well: 380 x 280 in a 100 x 100 parent.
+    RectTransform& stretched = makeRect("Stretched", parent);
+    stretched.setAnchorMin({0, 0});
+    stretched.setAnchorMax({1, 1});
+    stretched.setSizeDelta({-20, -20});
+    const auto stretchedCorners = stretched.getWorldCorners();
+    stretched.setParent(&other, true);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(nearVec(stretched.getWorldCorners()[i], stretchedCorners[i]));
+    EXPECT_TRUE(nearVec(stretched.sizeDelta(), {280, 180}));
+    EXPECT_TRUE(nearVec(stretched.anchoredPosition(), {-500, -500}));
+    // And from then on it follows its new parent like any stretched rectangle.
+    other.setSizeDelta({200, 100});
+    EXPECT_TRUE(nearVec(stretched.rect().size(), {480, 280}));
 }
 
 TEST_F(RectTransforms, ACopyLaysItselfOutInItsNewParent) {
