@@ -3,12 +3,12 @@
 #include <vector>
 
 namespace engine {
+
+constinit detail::ObjectSlotView detail::objectSlots{};
+
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 
 struct Registry {
     std::vector<Slot> slots;
@@ -22,6 +22,7 @@ struct Registry {
         } else {
             index = static_cast<std::uint32_t>(slots.size());
             slots.push_back({});
+            detail::objectSlots = {slots.data(), slots.size()};
         }
         slots[index].object = object;
         return {index, slots[index].generation};
@@ -38,9 +39,10 @@ struct Registry {
     }
 };
 
+// Never torn down: objects with static lifetime may still release their slots at exit.
 Registry& registry() {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry;
+    return *r;
 }
 
 }  // namespace
@@ -58,14 +60,5 @@ void Object::markDestroyed() {
     _destroyed = true;
     registry().release(_id);
 }
-
-Object* Object::find(ObjectId id) {
-    auto& r = registry();
-    if (!id.valid() || id.index >= r.slots.size()) return nullptr;
-    const Slot& s = r.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
-}
-
-bool Object::alive(ObjectId id) { return find(id) != nullptr; }
 
 }  // namespace engine

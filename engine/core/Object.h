@@ -3,6 +3,7 @@
 // Each object owns a slot in a process-wide registry; a Ref reads its slot's generation to know
 // whether the object is still there, so no holder ever dereferences a destroyed object.
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,21 @@ struct ObjectId {
     bool valid() const { return generation != 0; }
     auto operator<=>(const ObjectId&) const = default;
 };
+
+class Object;
+
+namespace detail {
+struct ObjectSlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+// A view of the registry's slots, so that liveness checks (every Ref read, every handler call) inline.
+struct ObjectSlotView {
+    const ObjectSlot* data = nullptr;
+    std::size_t size = 0;
+};
+extern constinit ObjectSlotView objectSlots;
+}  // namespace detail
 
 class Object {
 public:
@@ -41,5 +57,16 @@ private:
     ObjectId _id;
     bool _destroyed = false;
 };
+
+inline Object* Object::find(ObjectId id) {
+    if (!id.valid() || id.index >= detail::objectSlots.size) return nullptr;
+    const detail::ObjectSlot& s = detail::objectSlots.data[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+}
+
+// A slot's generation moves on when its object goes and is never 0, so a match means alive.
+inline bool Object::alive(ObjectId id) {
+    return id.index < detail::objectSlots.size && detail::objectSlots.data[id.index].generation == id.generation;
+}
 
 }  // namespace engine

@@ -17,8 +17,13 @@ Dispatcher::Dispatcher(const Dispatcher& other) : SingletonDontDestroy<Dispatche
 Dispatcher::~Dispatcher() = default;
 
 ListenerMap* Dispatcher::findMap(std::string_view eventName) const {
+    // Senders tend to repeat one name (a progress event each frame): comparing it beats hashing it.
+    if (_lastFound && eventName == _lastFoundName) return _lastFound;
     auto it = _listeners.find(eventName);
-    return it == _listeners.end() ? nullptr : it->second.get();
+    if (it == _listeners.end()) return nullptr;
+    _lastFound = it->second.get();
+    _lastFoundName.assign(eventName);
+    return _lastFound;
 }
 
 std::size_t Dispatcher::listenerCount(std::string_view eventName) const {
@@ -37,6 +42,7 @@ void Dispatcher::eraseKey(Registry::iterator entry, const ListenerKey& listener)
     retire(map.erase(listener));
     if (!map.empty()) return;
     // A running dispatch may still hold the map; it then sees no keys and passes over the rest.
+    if (_lastFound == entry->second.get()) _lastFound = nullptr;
     if (_dispatchDepth > 0) _retiredMaps.push_back(std::move(entry->second));
     _listeners.erase(entry);
 }

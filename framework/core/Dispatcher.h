@@ -102,6 +102,9 @@ private:
     }
 
     Registry _listeners;
+    // The map of the last name found (never of an erased name), and that name.
+    mutable ListenerMap* _lastFound = nullptr;
+    mutable std::string _lastFoundName;
     int _dispatchDepth = 0;
     std::vector<std::unique_ptr<HandlerListBase>> _retiredLists;
     std::vector<std::unique_ptr<ListenerMap>> _retiredMaps;
@@ -192,8 +195,12 @@ void Dispatcher::dispatch(engine::Object* sender, Event<T>& eventData, bool loca
         if (map->version() == plan.version) {
             // Nothing changed since the plan was made: the segment is the key's list.
             if (segment.dataType == HandlerListBase::dataTypeOf<T>()) {
-                for (std::uint32_t h = segment.begin; h < segment.end; ++h)
-                    EventHandler<T>::call(plan.handlers[h], sender, eventData);
+                // Plans hold bound handlers only, so the liveness check is all that stands before the call.
+                const detail::HandlerCore* handler = plan.handlers.data() + segment.begin;
+                const detail::HandlerCore* const last = plan.handlers.data() + segment.end;
+                for (; handler != last; ++handler)
+                    if (handler->targetAlive())
+                        reinterpret_cast<typename EventHandler<T>::Thunk>(handler->thunk)(handler->target, sender, eventData);
             } else {
                 logMismatch("[Dispatcher::dispatch] Delegate signatures is not matched with method signature! ", *segment.list);
             }
