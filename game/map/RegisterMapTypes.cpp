@@ -1,0 +1,28 @@
+#include "game/map/RegisterMapTypes.h"
+
+#include "game/battle/CheckPoint.h"
+#include "game/battle/ControlGroup.h"
+#include "game/data/ConfigSO.h"
+#include "game/data/DataSO.h"
+#include "game/map/CameraManager.h"
+#include "game/map/FlagCreator.h"
+#include "game/map/FlagObject.h"
+#include "game/map/LevelHandler.h"
+#include "game/map/LevelItem.h"
+#include "game/map/LevelManager.h"
+#include "game/map/MapPart.h"
+
+#include "engine/content/Register.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+
+void registerMapTypes() {
+    using engine::content::registerComponent;
+    registerComponent<FlagObject>();
+    registerComponent<FlagCreator>();
+    registerComponent<MapPart>();
+    registerComponent<LevelItem>();
+    registerComponent<LevelHandler>();
+    registerComponent<LevelManager>();
+    registerComponent<CameraManager>();
+}
