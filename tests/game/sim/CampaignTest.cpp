@@ -1,0 +1,139 @@
+// The whole game, headless, on its real content: the bot plays through the same input path as a finger
+// and the save file is read back from disk.
+#include "game/sim/CampaignRunner.h"
+
+#include "framework/persistence/SaveFileCodec.h"
+
+#include "engine/core/LogCapture.h"
+#include "engine/platform/AtomicFile.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CampaignTest : public ::testing::Test {
+protected:
+    CampaignTest() {
+        dataDir = fs::temp_directory_path() /
+                  ("borderline-campaign-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dataDir);
+        fs::create_directories(dataDir);
+    }
+    ~CampaignTest() override { fs::remove_all(dataDir); }
+
+    CampaignOptions options(std::optional<int> battles = std::nullopt) const {
+        CampaignOptions o;
+        o.dataDir = dataDir;
+        o.contentDir = BORDERLINE_CONTENT_DIR;
+        o.battles = battles;
+        return o;
+    }
+
+    std::vector<BattleRecord> play(const CampaignOptions& o, CampaignSummary* summary = nullptr) {
+        std::vector<BattleRecord> records;
+        CampaignSummary s = CampaignRunner(o).run([&](const BattleRecord& r) { records.push_back(r); });
+        if (summary) *summary = s;
+        return records;
+    }
+
+    fs::path dataDir;
+};
+
+TEST_F(CampaignTest, TheBotPlaysEveryContinentAndTheProgressWrapsToTheFirstLand) {
+    CampaignSummary summary;
+    std::vector<BattleRecord> battles = play(options(), &summary);
+
+    ASSERT_TRUE(summary.wrapped);
+    ASSERT_FALSE(battles.empty());
+    EXPECT_EQ(battles.front().continent, 0);
+    EXPECT_EQ(battles.front().land, 0);
+    EXPECT_TRUE(battles.front().tutorial);
+    int highestContinent = 0;
+    for (const BattleRecord& b : battles) {
+        EXPECT_FALSE(b.timedOut) << "battle " << b.battle;
+        EXPECT_NE(b.winner, Teams::NONE) << "battle " << b.battle;
+        EXPECT_GE(b.aiFactor, 1.0f);
+        EXPECT_LE(b.aiFactor, 5.0f);
+        highestContinent = std::max(highestContinent, b.continent);
+    }
+    EXPECT_GE(highestContinent, 2) << "the campaign has three continents at least";
+    EXPECT_EQ(battles.back().aiFactor, 5.0f) << "the last land is the hardest";
+    EXPECT_EQ(summary.savedContinent, 0);
+    EXPECT_EQ(summary.savedLandId, 0);
+}
+
+TEST_F(CampaignTest, ALostBattleOnALaterLandStoresTheLandBefore) {
+    // Two won battles put the player on land 2; an idle player then loses it.
+    std::vector<BattleRecord> won = play(options(2));
+    ASSERT_EQ(won.size(), 2u);
+    ASSERT_EQ(won[1].winner, Teams::PLAYER);
+    ASSERT_EQ(CampaignRunner::readSavedProgress(dataDir), std::make_pair(0, 2));
+
+    CampaignOptions idle = options(1);
+    idle.bot.idle = true;
+    std::vector<BattleRecord> lost = play(idle);
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0].land, 2) << "the second run goes on from the saved land";
+    EXPECT_EQ(lost[0].winner, Teams::ENEMY);
+    EXPECT_EQ(lost[0].playerThrows, 0);
+    EXPECT_GT(lost[0].opponentThrows, 0);
+    EXPECT_EQ(CampaignRunner::readSavedProgress(dataDir), std::make_pair(0, 1));
+}
+
+TEST_F(CampaignTest, AnIdlePlayerOnTheTutorialLandTimesOutWithoutAnEnd) {
+    CampaignOptions idle = options();
+    idle.bot.idle = true;
+    idle.maxBattleSeconds = 40.0;
+    std::vector<BattleRecord> battles = play(idle);
+    ASSERT_EQ(battles.size(), 1u);
+    EXPECT_TRUE(battles[0].tutorial);
+    EXPECT_TRUE(battles[0].timedOut);
+    EXPECT_EQ(battles[0].winner, Teams::NONE);
+    EXPECT_GT(battles[0].opponentThrows, 0) << "the opponent plays on the tutorial land, it just cannot win";
+}
+
+TEST_F(CampaignTest, TheFirstSaveHoldsTheProgressRecordInTheFileLayout) {
+    play(options(1));
+    std::string bytes;
+    ASSERT_TRUE(engine::readWholeFile(dataDir / "savedata" / "DataSO_0.sdata", bytes));
+    const nlohmann::ordered_json record = nlohmann::ordered_json::parse(Tovik::SaveFileCodec::decode(bytes));
+    std::vector<std::string> keys;
+    for (const auto& item : record.items()) keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"landId", "continent", "version", "firstLaunchTime", "initialPlayTime",
+                                              "disableAds", "disableHaptic", "sound"}));
+    EXPECT_EQ(record["landId"], 1);
+    EXPECT_EQ(record["continent"], 0);
+    EXPECT_EQ(record["version"], 100);
+    // The wrapper is exact: what it decodes to encodes back to the same bytes.
+    EXPECT_EQ(Tovik::SaveFileCodec::encode(Tovik::SaveFileCodec::decode(bytes)), bytes);
+}
+
+TEST_F(CampaignTest, TheSameSeedPlaysTheSameCampaignLineForLine) {
+    auto run = [&](std::uint64_t seed) {
+        fs::remove_all(dataDir);
+        fs::create_directories(dataDir);
+        engine::LogCapture log;
+        CampaignOptions o = options(4);
+        o.seed = seed;
+        std::vector<std::string> lines;
+        for (const BattleRecord& b : play(o))
+            lines.push_back(std::to_string(b.continent) + "/" + std::to_string(b.land) + " " + teamName(b.winner) + " " +
+                            std::to_string(b.gameSeconds) + " " + std::to_string(b.playerThrows) + " " +
+                            std::to_string(b.opponentThrows));
+        for (const std::string& text : log.texts()) lines.push_back(text);
+        return lines;
+    };
+    const std::vector<std::string> first = run(7);
+    EXPECT_EQ(run(7), first);
+    EXPECT_NE(run(8), first) << "the seed reaches the bot and the opponent";
+}
+
+}  // namespace
