@@ -312,7 +312,9 @@ def write_templates():
         components=[
             comp("Rigidbody", {"_mass": GROUP_MASS, "_drag": GROUP_DRAG, "_angularDrag": 0.5, "_useGravity": False,
                                "_constraints": GROUP_CONSTRAINTS, "_detection": 1}),
-            comp("CylinderCollider", {"_radius": 0.5, "_height": GROUP_HEIGHT, "_material": "physics/Group.json"}),
+            # A little shorter than the group stands high: it slides just over the floor, never on it, so
+            # resting groups cost the physics no contacts.
+            comp("CylinderCollider", {"_radius": 0.5, "_height": GROUP_HEIGHT - 0.3, "_material": "physics/Group.json"}),
             comp("MeshFilter", {"_shape": {"shape": "cylinder", "radius": 0.5, "height": 0.1}}),
             comp("MeshRenderer", {"_sharedMaterials": ["materials/Group.json"]}),
             comp("ControlGroup", {"_groupType": 0, "_groupSize": 6, "_cooldown": "Group/Cooldown", "_distance": 0.3}),
