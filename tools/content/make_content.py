@@ -79,7 +79,11 @@ GROUP_MASS = 1.0
 # Position y and every rotation frozen: groups slide on the arena floor like pucks.
 GROUP_CONSTRAINTS = 4 | 16 | 32 | 64
 
-AI_FORCE_FACTOR = 110.0  # the opponent's launch speed: carries a group from its back row over the line
+AI_FORCE_FACTOR = 110.0
+# The opponent's base pauses: it aims for up to 0.8 s and waits up to 1.2 s between throws; from
+# aiFactor 4.5 on it halves both.
+AI_DELAY_TO_THROW = 0.8
+AI_DELAY_TO_SELECT = 1.2  # the opponent's launch speed: carries a group from its back row over the line
 
 SCREEN_REFERENCE = [1080, 1920]
 
@@ -706,7 +710,7 @@ def write_game_scene(continent_paths):
             children=[obj("Arrow Head", position=[9999, 9999, 9999], components=mesh("box", "materials/PlayerAim.json", size=[1.2, 0.2, 1.2]))]),
         obj("AIController", components=[
             comp("LineRenderer", dict(aim_line, _sharedMaterials=["materials/OpponentAim.json"])),
-            comp("AIController", {"_delayToSelect": 2, "_delayToThrow": 1, "_maxForceLenght": 25, "_forceFactor": AI_FORCE_FACTOR,
+            comp("AIController", {"_delayToSelect": AI_DELAY_TO_SELECT, "_delayToThrow": AI_DELAY_TO_THROW, "_maxForceLenght": 25, "_forceFactor": AI_FORCE_FACTOR,
                                   "_arrowHead": "AIController/Arrow Head"})],
             children=[obj("Arrow Head", position=[9999, 9999, 9999], components=mesh("box", "materials/OpponentAim.json", size=[1.2, 0.2, 1.2]))]),
         obj("EventSystem", components=[comp("EventSystem")]),
