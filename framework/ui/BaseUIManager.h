@@ -1,0 +1,436 @@
+#pragma once
+// The menu manager: full-screen menus by type, and a stack of presentations over them.
+//   push / pop      navigation: the arriving menu slides (or fades) in over the leaving one, which is
+//                   deactivated when the transition ends
+//   present/dismiss an overlay that slides down from above; the menu below stays active
+//   show / hide     one menu on or off, the stack untouched
+// Every change tells the menus involved when they will and did appear or disappear.
+// Transitions are not serialised: an operation during a running transition starts its own tweens at
+// once, and each completion deactivates the presentation it was given.
+//
+// Sections: types · operations · inspection · implementation (below the class).
+#include "framework/core/BaseSingleton.h"
+#include "framework/ui/MenuTypeName.h"
+#include "framework/ui/UIBaseMenuCanvas.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tovik::UI {
+
+template <class TMenu>
+class BaseUIManager : public BaseSingleton<BaseUIManager<TMenu>> {
+public:
+    using MenuCanvas = UIBaseMenuCanvas<TMenu>;
+    using Callback = std::function<void()>;
+
+    // ---- types ----
+    enum class PresentationType { Pushed = 0, Presented = 1 };
+    enum class TransitionType { Slide = 0, FadeIn = 1 };
+    enum class OperationType { Push = 0, Pop = 1 };
+
+    // One entry of the presentation stack.
+    struct CanvasPresentation {
+        PresentationType presentationType = PresentationType::Pushed;
+        engine::Ref<MenuCanvas> canvas;
+
+        CanvasPresentation(PresentationType type, MenuCanvas* menuCanvas) : presentationType(type), canvas(menuCanvas) {}
+        void activate() const {
+            if (MenuCanvas* c = canvas.get()) c->gameObject().setActive(true);
+        }
+        void deactivate() const {
+            if (MenuCanvas* c = canvas.get()) c->gameObject().setActive(false);
+        }
+    };
+
+    static constexpr float kDefaultTransitionTime = 0.35f;
+    static constexpr float kDefaultPresentTransitionTime = 0.35f;
+    static inline const std::string UITag = "UIParentTag";
+
+    // ---- operations ----
+    // Makes the first registered menu the initial one and tells it that it appears.
+    void initalize();
+    void addUICanvas(MenuCanvas& canvas, bool isActive);
+    // The first registered menu becomes the only stack entry, unless a usable current one exists.
+    void setInitialMenuElement();
+    void show(TMenu type);
+    void hide(TMenu type);
+    void push(TMenu type, float time = kDefaultTransitionTime, TransitionType transitionType = TransitionType::Slide);
+    void pop(float time = kDefaultTransitionTime, TransitionType transitionType = TransitionType::Slide,
+             Callback onComplete = {});
+    // Back to the entry of `type`; the entries above it go, each told that it disappears.
+    void pop(TMenu type, float time = kDefaultTransitionTime, TransitionType transitionType = TransitionType::Slide,
+             Callback onComplete = {});
+    void present(TMenu type, float time = kDefaultPresentTransitionTime);
+    void dismiss(float time, Callback onComplete = {});
+    void transition(TransitionType transitionType, OperationType opType, engine::RectTransform* menu, float time,
+                    MenuCanvas* currentCanvas, MenuCanvas* targetCanvas, const CanvasPresentation& presentation,
+                    Callback onComplete);
+
+    // ---- inspection ----
+    const std::vector<engine::Ref<MenuCanvas>>& uiList() const { return _uiList; }
+    // The canvas registered for `type`, or null.
+    MenuCanvas* canvasOf(TMenu type) const {
+        auto it = _uiDict.find(type);
+        return it == _uiDict.end() ? nullptr : it->second.get();
+    }
+    // Bottom first; the back is the current presentation.
+    const std::vector<CanvasPresentation>& activeMenuStack() const { return _activeMenuStack; }
+    const std::optional<CanvasPresentation>& currentPresentation() const { return _currentPresentation; }
+    engine::Transform* uiContainer() const { return _uiContainer.get(); }
+
+protected:
+    void awake() override;
+
+private:
+    using Base = BaseSingleton<BaseUIManager<TMenu>>;
+
+    MenuCanvas& lookup(TMenu type, std::string_view method) const;
+    void resolveContainer();
+    static engine::Canvas& canvasComponentOf(MenuCanvas& canvas, std::string_view method);
+    static engine::RectTransform& panelOf(MenuCanvas& canvas, std::string_view method);
+    static engine::CanvasGroup& panelGroupOf(MenuCanvas& canvas, std::string_view method);
+    static void didAppearLater(MenuCanvas& canvas);
+    static void didDisappearLater(MenuCanvas& canvas);
+    static std::string nameOf(const MenuCanvas* canvas) { return canvas ? canvas->gameObject().name() : std::string("null"); }
+
+    // The lists start empty with the component, so a menu that registers before the manager's own
+    // creation step ran is kept.
+    std::vector<engine::Ref<MenuCanvas>> _uiList;
+    std::map<TMenu, engine::Ref<MenuCanvas>> _uiDict;
+    std::vector<CanvasPresentation> _activeMenuStack;
+    std::optional<CanvasPresentation> _currentPresentation;
+    engine::Ref<engine::Transform> _uiContainer;
+    bool _containerResolved = false;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// implementation
+
+template <class TMenu> void BaseUIManager<TMenu>::awake() {
+    Base::awake();
+    if (this->isDestroyed()) return;  // a duplicate has just removed itself
+    resolveContainer();
+}
+
+template <class TMenu> void BaseUIManager<TMenu>::resolveContainer() {
+    _containerResolved = true;
+    engine::GameObject* container = engine::GameObject::findWithTag(UITag);
+    _uiContainer = container ? &container->transform() : nullptr;
+}
+
+template <class TMenu> void BaseUIManager<TMenu>::initalize() {
+    setInitialMenuElement();
+    MenuCanvas* current = _currentPresentation ? _currentPresentation->canvas.get() : nullptr;
+    if (!current) {
+        const std::string name = _uiList.empty() ? std::string("none registered") : std::string("destroyed");
+        throw std::logic_error("[UIManager::Start] Canvas '" + name +
+                               "' does NOT HAVE UIBaseMenuCanvas component! Add UIBaseMenuCanvas component to the Canvas.");
+    }
+    current->menuWillAppear();
+    didAppearLater(*current);
+}
+
+template <class TMenu> void BaseUIManager<TMenu>::addUICanvas(MenuCanvas& canvas, bool isActive) {
+    if (!_containerResolved) resolveContainer();  // a menu woke before the manager did
+    const int n = static_cast<int>(_uiList.size());
+    canvas.transform().setParent(_uiContainer.get(), true);
+    canvasComponentOf(canvas, "addUICanvas").setSortingOrder(n);
+    _uiDict[canvas.type()] = engine::Ref<MenuCanvas>(canvas);
+    _uiList.emplace_back(canvas);
+    canvas.gameObject().setActive(isActive);
+    if (isActive) show(canvas.type());
+}
+
+template <class TMenu> void BaseUIManager<TMenu>::setInitialMenuElement() {
+    if (_currentPresentation) {
+        MenuCanvas* current = _currentPresentation->canvas.get();
+        if (current && current->menu()) return;
+    }
+    _activeMenuStack.clear();
+    MenuCanvas* first = _uiList.empty() ? nullptr : _uiList.front().get();
+    if (!first) {
+        _currentPresentation.reset();
+        return;
+    }
+    _currentPresentation.emplace(PresentationType::Pushed, first);
+    _currentPresentation->activate();
+    _activeMenuStack.push_back(*_currentPresentation);
+}
+
+template <class TMenu> void BaseUIManager<TMenu>::show(TMenu type) {
+    auto it = _uiDict.find(type);
+    if (it == _uiDict.end())
+        throw std::out_of_range("[UIManager::show] Type: '" + menuTypeName(type) + "' could no be found in dictionary!");
+    MenuCanvas* canvas = it->second.get();
+    if (!canvas) return;
+    canvas->gameObject().setActive(true);
+    canvas->menuWillAppear();
+    didAppearLater(*canvas);
+}
+
+template <class TMenu> void BaseUIManager<TMenu>::hide(TMenu type) {
+    auto it = _uiDict.find(type);
+    if (it == _uiDict.end())
+        throw std::out_of_range("[UIManager::hide] Type: '" + menuTypeName(type) + "' could no be found in dictionary!");
+    MenuCanvas* canvas = it->second.get();
+    if (!canvas) return;
+    canvas->gameObject().setActive(false);
+    canvas->menuWillDisappear();
+    didDisappearLater(*canvas);
+}
+
+template <class TMenu> void BaseUIManager<TMenu>::push(TMenu type, float time, TransitionType transitionType) {
+    MenuCanvas& arriving = lookup(type, "push");
+    if (!_currentPresentation)
+        throw std::logic_error("[UIManager::push] There is no current menu; call initalize() before push.");
+    canvasComponentOf(arriving, "push").setSortingOrder(static_cast<int>(_activeMenuStack.size()));
+    arriving.gameObject().setActive(true);
+    const CanvasPresentation leavingPresentation = *_currentPresentation;
+    MenuCanvas* leaving = leavingPresentation.canvas.get();
+    arriving.menuWillAppear();
+    if (leaving) leaving->menuWillDisappear();
+    transition(transitionType, OperationType::Push, arriving.menu(), time, leaving, &arriving, leavingPresentation, {});
+    _currentPresentation.emplace(PresentationType::Pushed, &arriving);
+    _activeMenuStack.push_back(*_currentPresentation);
+}
+
+template <class TMenu> void BaseUIManager<TMenu>::pop(float time, TransitionType transitionType, Callback onComplete) {
+    if (_currentPresentation && _currentPresentation->presentationType == PresentationType::Presented) {
+        dismiss(time, std::move(onComplete));
+        return;
+    }
+    if (_activeMenuStack.size() <= 1) return;
+    const CanvasPresentation leavingPresentation = _activeMenuStack.back();
+    _activeMenuStack.pop_back();
+    const CanvasPresentation arrivingPresentation = _activeMenuStack.back();
+    MenuCanvas* leaving = leavingPresentation.canvas.get();
+    MenuCanvas* arriving = arrivingPresentation.canvas.get();
+    if (arriving) arriving->menuWillAppear();
+    if (leaving) leaving->menuWillDisappear();
+    arrivingPresentation.activate();
+    _currentPresentation = arrivingPresentation;
+    transition(transitionType, OperationType::Pop, arriving ? arriving->menu() : nullptr, time, leaving, arriving,
+               leavingPresentation, std::move(onComplete));
+}
+
+template <class TMenu>
+void BaseUIManager<TMenu>::pop(TMenu type, float time, TransitionType transitionType, Callback onComplete) {
+    if (_currentPresentation && _currentPresentation->presentationType == PresentationType::Presented) {
+        dismiss(time, std::move(onComplete));
+        return;
+    }
+    if (!_currentPresentation || _activeMenuStack.empty()) return;
+    const CanvasPresentation leavingPresentation = *_currentPresentation;
+    while (_activeMenuStack.size() >= 2) {
+        MenuCanvas* top = _activeMenuStack.back().canvas.get();
+        if (top && top->type() == type) break;
+        _activeMenuStack.pop_back();
+        if (top) {
+            top->menuWillDisappear();
+            top->menuDidDisappear();
+        }
+    }
+    const CanvasPresentation arrivingPresentation = _activeMenuStack.back();
+    MenuCanvas* leaving = leavingPresentation.canvas.get();
+    MenuCanvas* arriving = arrivingPresentation.canvas.get();
+    if (arriving) arriving->menuWillAppear();
+    if (leaving) leaving->menuWillDisappear();
+    arrivingPresentation.activate();
+    _currentPresentation = arrivingPresentation;
+    transition(transitionType, OperationType::Pop, arriving ? arriving->menu() : nullptr, time, leaving, arriving,
+               leavingPresentation, std::move(onComplete));
+}
+
+template <class TMenu> void BaseUIManager<TMenu>::present(TMenu type, float time) {
+    MenuCanvas& canvas = lookup(type, "present");
+    canvasComponentOf(canvas, "present").setSortingOrder(static_cast<int>(_activeMenuStack.size()));
+    canvas.gameObject().setActive(true);
+    engine::RectTransform& panel = panelOf(canvas, "present");
+    panel.setAnchoredPosition({0.0f, panel.rect().height});  // just above the screen
+    engine::RectTransform* p = &panel;
+    engine::Tween::to(
+        panel, [p] { return p->localPosition().y; },
+        [p](float y) {
+            glm::vec3 local = p->localPosition();
+            local.y = y;
+            p->setLocalPosition(local);
+        },
+        0.0f, time)
+        .setEase(engine::Ease::OutBack);
+    _currentPresentation.emplace(PresentationType::Presented, &canvas);
+    _activeMenuStack.push_back(*_currentPresentation);
+}
+
+template <class TMenu> void BaseUIManager<TMenu>::dismiss(float time, Callback onComplete) {
+    // The initial menu is never dismissed: the stack would be left without a current menu.
+    if (_activeMenuStack.size() < 2) {
+        engine::Log::warning("[UIManager::dismiss] Nothing to dismiss: only the initial menu is on the stack.");
+        return;
+    }
+    const CanvasPresentation removed = _activeMenuStack.back();
+    _activeMenuStack.pop_back();
+    _currentPresentation = _activeMenuStack.back();
+    _currentPresentation->activate();
+    MenuCanvas* canvas = removed.canvas.get();
+    if (!canvas) {
+        if (onComplete) onComplete();
+        return;
+    }
+    engine::RectTransform& panel = panelOf(*canvas, "dismiss");
+    const float h = panel.rect().height;
+    if (time <= 0.0f) {
+        panel.setAnchoredPosition({0.0f, h});
+        removed.deactivate();
+        if (onComplete) onComplete();
+        return;
+    }
+    struct Done {
+        CanvasPresentation presentation;
+        Callback onComplete;
+    };
+    auto done = std::make_shared<Done>(Done{removed, std::move(onComplete)});
+    engine::RectTransform* p = &panel;
+    engine::Tween::to(
+        panel, [p] { return p->localPosition().y; },
+        [p](float y) {
+            glm::vec3 local = p->localPosition();
+            local.y = y;
+            p->setLocalPosition(local);
+        },
+        h, time)
+        .setEase(engine::Ease::InBack)
+        .onComplete([done] {
+            done->presentation.deactivate();
+            if (done->onComplete) done->onComplete();
+        });
+}
+
+template <class TMenu>
+void BaseUIManager<TMenu>::transition(TransitionType transitionType, OperationType opType, engine::RectTransform* menu,
+                                      float time, MenuCanvas* currentCanvas, MenuCanvas* targetCanvas,
+                                      const CanvasPresentation& presentation, Callback onComplete) {
+    const bool slide = transitionType == TransitionType::Slide;
+    const bool fade = transitionType == TransitionType::FadeIn;
+    const bool push = opType == OperationType::Push;
+    const bool pop = opType == OperationType::Pop;
+    if (!(slide || fade) || !(push || pop)) return;  // no such transition: it never completes
+    if (!menu)
+        throw std::logic_error("[UIManager::transition] Canvas '" + nameOf(targetCanvas) +
+                               "' has no menu panel; give the canvas a first child with a RectTransform.");
+
+    struct Done {
+        engine::Ref<MenuCanvas> target;
+        engine::Ref<MenuCanvas> current;
+        CanvasPresentation presentation;
+        Callback onComplete;
+    };
+    auto done = std::make_shared<Done>(Done{targetCanvas, currentCanvas, presentation, std::move(onComplete)});
+    auto complete = [done] {
+        if (MenuCanvas* target = done->target.get()) target->menuDidAppear();
+        if (MenuCanvas* current = done->current.get()) current->menuDidDisappear();
+        done->presentation.deactivate();
+        if (done->onComplete) done->onComplete();
+    };
+
+    if (slide) {
+        if (push) menu->setLocalPosition({menu->rect().width, 0.0f, 0.0f});
+        engine::Tween::to(
+            *menu, [menu] { return menu->localPosition().x; },
+            [menu](float x) {
+                glm::vec3 local = menu->localPosition();
+                local.x = x;
+                menu->setLocalPosition(local);
+            },
+            0.0f, time)
+            .setEase(engine::Ease::OutExpo)
+            .onComplete(complete);
+        return;
+    }
+
+    // Fade in and fade out are the same motion: the arriving panel fades in, the leaving one out.
+    engine::CanvasGroup* arrivingGroupPtr = menu->gameObject().template getComponent<engine::CanvasGroup>();
+    if (!arrivingGroupPtr)
+        throw std::logic_error("[UIManager::transition] The menu panel of '" + nameOf(targetCanvas) +
+                               "' has no CanvasGroup; add one to fade it.");
+    engine::CanvasGroup& arrivingGroup = *arrivingGroupPtr;
+    arrivingGroup.setAlpha(0.0f);
+    engine::Tween::to(
+        arrivingGroup, [g = &arrivingGroup] { return g->alpha(); }, [g = &arrivingGroup](float a) { g->setAlpha(a); },
+        1.0f, time)
+        .onComplete(complete);
+    if (MenuCanvas* leaving = presentation.canvas.get()) {
+        engine::CanvasGroup& leavingGroup = panelGroupOf(*leaving, "transition");
+        leavingGroup.setAlpha(1.0f);
+        engine::Tween::to(
+            leavingGroup, [g = &leavingGroup] { return g->alpha(); }, [g = &leavingGroup](float a) { g->setAlpha(a); },
+            0.0f, time);
+    }
+}
+
+template <class TMenu>
+typename BaseUIManager<TMenu>::MenuCanvas& BaseUIManager<TMenu>::lookup(TMenu type, std::string_view method) const {
+    MenuCanvas* canvas = nullptr;
+    auto it = _uiDict.find(type);
+    if (it != _uiDict.end()) canvas = it->second.get();
+    if (it == _uiDict.end() || !canvas)
+        throw std::out_of_range("[UIManager::" + std::string(method) + "] Type: '" + menuTypeName(type) +
+                                "' could no be found in dictionary!");
+    return *canvas;
+}
+
+template <class TMenu>
+engine::Canvas& BaseUIManager<TMenu>::canvasComponentOf(MenuCanvas& canvas, std::string_view method) {
+    engine::Canvas* c = canvas.template getComponent<engine::Canvas>();
+    if (!c)
+        throw std::logic_error("[UIManager::" + std::string(method) + "] '" + canvas.gameObject().name() +
+                               "' has no Canvas component; a menu must be a UI canvas.");
+    return *c;
+}
+
+template <class TMenu>
+engine::RectTransform& BaseUIManager<TMenu>::panelOf(MenuCanvas& canvas, std::string_view method) {
+    engine::RectTransform* panel = canvas.menu();
+    if (!panel)
+        throw std::logic_error("[UIManager::" + std::string(method) + "] Canvas '" + canvas.gameObject().name() +
+                               "' has no menu panel; give the canvas a first child with a RectTransform.");
+    return *panel;
+}
+
+template <class TMenu>
+engine::CanvasGroup& BaseUIManager<TMenu>::panelGroupOf(MenuCanvas& canvas, std::string_view method) {
+    engine::CanvasGroup* group = panelOf(canvas, method).gameObject().template getComponent<engine::CanvasGroup>();
+    if (!group)
+        throw std::logic_error("[UIManager::" + std::string(method) + "] The menu panel of '" + canvas.gameObject().name() +
+                               "' has no CanvasGroup; add one to fade it.");
+    return *group;
+}
+
+template <class TMenu> void BaseUIManager<TMenu>::didAppearLater(MenuCanvas& canvas) {
+    engine::Tween::delayedCall(canvas, 0.0f, [c = engine::Ref<MenuCanvas>(canvas)] {
+        if (MenuCanvas* live = c.get()) live->menuDidAppear();
+    }).setUnscaled(true);
+}
+
+template <class TMenu> void BaseUIManager<TMenu>::didDisappearLater(MenuCanvas& canvas) {
+    engine::Tween::delayedCall(canvas, 0.0f, [c = engine::Ref<MenuCanvas>(canvas)] {
+        if (MenuCanvas* live = c.get()) live->menuDidDisappear();
+    }).setUnscaled(true);
+}
+
+}  // namespace Tovik::UI

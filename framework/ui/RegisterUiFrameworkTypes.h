@@ -1,0 +1,7 @@
+#pragma once
+// Joins the UI framework's components to the content registry.
+namespace Tovik {
+
+void registerUiFrameworkTypes();
+
+}  // namespace Tovik

@@ -1,0 +1,3 @@
+#pragma once
+// Joins the HUD's components to the content registry.
+void registerHudTypes();
