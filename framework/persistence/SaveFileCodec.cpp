@@ -1,5 +1,7 @@
 #include "framework/persistence/SaveFileCodec.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <cstdint>
 
@@ -134,6 +136,18 @@ std::string SaveFileCodec::decode(std::string_view bytes) {
     r.expectByte(kEndOfStream, "the end-of-stream record");
     if (r.remaining() != 0) fail("unexpected bytes after the end of the stream", r.offset());
     return std::string(text);
+}
+
+bool SaveFileCodec::isJsonObject(std::string_view text) {
+    // No exceptions: a bad text is an answer here, not an error.
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    return !parsed.is_discarded() && parsed.is_object();
+}
+
+std::string SaveFileCodec::decodeObject(std::string_view bytes) {
+    std::string text = decode(bytes);
+    if (!isJsonObject(text)) fail("the text is not one JSON object", bytes.size() - 1 - text.size());
+    return text;
 }
 
 }  // namespace Tovik

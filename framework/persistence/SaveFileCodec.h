@@ -20,6 +20,10 @@ public:
     static std::string encode(std::string_view payload);
     // The payload text; throws SaveFileDecodeError naming what is wrong and where.
     static std::string decode(std::string_view bytes);
+    // decode(), and the text must also be one JSON object, as every saved record is.
+    static std::string decodeObject(std::string_view bytes);
+    // Whether the text parses as one JSON object.
+    static bool isJsonObject(std::string_view text);
 };
 
 }  // namespace Tovik

@@ -1,0 +1,3 @@
+#include "game/data/GameStateSO.h"
+
+GameStateSO::~GameStateSO() { GameStateSO::reset(); }
