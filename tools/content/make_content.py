@@ -342,6 +342,9 @@ def write_templates():
                                 comp("MeshRenderer", {"_sharedMaterials": [cloth_material]})]),
             ])})
 
+    # The save-data migrations: one component per version step ("V101", ...) goes on this root.
+    write_json("templates/Versions.json", {"kind": "template", "object": obj("Versions")})
+
     # The HUD's cooldown ring, a radial fill.
     write_json("templates/ui/Cooldown.json", {"kind": "template", "object": obj(
         "UICooldown", rect={"_sizeDelta": [120, 120]},
@@ -686,7 +689,7 @@ def write_game_scene(continent_paths):
     aim_line = {"_useWorldSpace": True, "_startWidth": 0.45, "_endWidth": 0.2, "_positions": []}
     scene = {"kind": "scene", "name": "Game", "objects": [
         obj("Dispatcher", components=[comp("Dispatcher")]),
-        obj("Database", components=[comp("DBMigrationManager"),
+        obj("Database", components=[comp("DBMigrationManager", {"_versionPrefab": "templates/Versions.json"}),
                                     comp("Database", {"_saveData": ["data/DataSO.json"], "_migrationManager": "Database"})]),
         obj("Main Camera", tag="MainCamera", position=[0, first_map, -50], rotation=look_rotation((0, -110, 50)),
             components=[comp("Camera", {"_fieldOfView": 60, "_near": 0.3, "_far": 1000, "_clearFlags": 1,
