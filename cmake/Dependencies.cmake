@@ -11,3 +11,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 # stb_image / stb_image_write / stb_truetype implementations come compiled in libstb.
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# The window backend only: SDL2 for the window and input, GL through glvnd's libOpenGL, which serves
+# both a GLX (X11) and an EGL (SDL's offscreen driver) context.
+find_package(SDL2 REQUIRED)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL)

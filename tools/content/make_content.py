@@ -259,7 +259,7 @@ def write_assets():
              floats={"_NoseThreshold": 1.0})
     material("materials/Border.json", "Standard", colors={"_Color": [0.55, 0.42, 0.3, 1]})
     material("materials/Obstacle.json", "Standard", colors={"_Color": [0.5, 0.5, 0.55, 1]})
-    material("materials/Sea.json", "Standard", colors={"_Color": [0.12, 0.42, 0.72, 1]})
+    material("materials/Sea.json", "Borderline/Sea", colors={"_Color": [0.12, 0.42, 0.72, 1]})
     material("materials/Skin.json", "Standard", colors={"_Color": [0.96, 0.8, 0.66, 1]})
     material("materials/Pole.json", "Standard", colors={"_Color": [0.85, 0.85, 0.85, 1]})
     material("materials/PlayerAim.json", "Unlit/Color", colors={"_Color": [0.2, 0.55, 1.0, 1]})
@@ -337,7 +337,7 @@ def write_templates():
             kind, components=[comp("FlagObject", {"meshRenderer": f"{kind}/Cloth"})],
             children=[
                 obj("Pole", position=[0, 1.6, 0], components=mesh("cylinder", "materials/Pole.json", radius=0.08, height=3.2)),
-                obj("Cloth", position=[0.75, 2.6, 0], rotation=[0, 180, 0],
+                obj("Cloth", position=[0.75, 2.6, 0],
                     components=[comp("MeshFilter", {"_shape": {"shape": "quad", "size": [1.5, 1.0, 1]}}),
                                 comp("MeshRenderer", {"_sharedMaterials": [cloth_material]})]),
             ])})

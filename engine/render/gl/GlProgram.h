@@ -1,0 +1,42 @@
+#pragma once
+// One linked GLSL program with its uniform locations looked up once by name.
+#include <glm/mat3x3.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace engine::gl {
+
+// Vertex attribute slots every program shares.
+enum VertexSlot : unsigned { SLOT_POSITION = 0, SLOT_NORMAL = 1, SLOT_UV = 2, SLOT_COLOR = 3 };
+
+class GlProgram {
+public:
+    // Throws "[GlProgram::GlProgram] <name>: <compiler log>" when a stage does not compile or link.
+    GlProgram(std::string name, const std::string& vertexSource, const std::string& fragmentSource);
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    void use() const;
+    int location(std::string_view uniform) const;  // -1 when the program has no such uniform
+    bool has(std::string_view uniform) const { return location(uniform) >= 0; }
+    void set(std::string_view uniform, float v) const;
+    void set(std::string_view uniform, int v) const;
+    void set(std::string_view uniform, const glm::vec2& v) const;
+    void set(std::string_view uniform, const glm::vec3& v) const;
+    void set(std::string_view uniform, const glm::vec4& v) const;
+    void set(std::string_view uniform, const glm::mat3& v) const;
+    void set(std::string_view uniform, const glm::mat4& v) const;
+    const std::string& name() const { return _name; }
+
+private:
+    std::string _name;
+    unsigned _program = 0;
+    mutable std::unordered_map<std::string, int> _locations;
+};
+
+}  // namespace engine::gl

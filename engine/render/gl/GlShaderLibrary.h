@@ -1,0 +1,32 @@
+#pragma once
+// The GLSL programs behind the shader names materials use. Every name maps to one program kind;
+// an unknown name draws as "Standard". Programs are built on first use.
+#include "engine/render/gl/GlProgram.h"
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+namespace engine::gl {
+
+enum class ProgramKind { Lit, Unlit, Land, Floor, Flag, CooldownRing, Sea, VertexColor, Ui, Count };
+
+class GlShaderLibrary {
+public:
+    // The sea is a window-only look; declaring it here lets content name it like any other shader.
+    static constexpr const char* SEA_SHADER = "Borderline/Sea";
+    static void declareWindowShaders();
+
+    static ProgramKind kindOf(std::string_view shaderName);
+    // Drawn blended after opaque things, whatever the material says.
+    static bool blended(ProgramKind kind);
+    // Both faces: a flag cloth and flat UI-like planes are seen from either side.
+    static bool doubleSided(ProgramKind kind);
+
+    const GlProgram& program(ProgramKind kind);
+
+private:
+    std::array<std::unique_ptr<GlProgram>, static_cast<std::size_t>(ProgramKind::Count)> _programs;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,86 @@
+#include "engine/render/gl/GlWindow.h"
+
+#include "engine/platform/Screen.h"
+#include "engine/render/gl/GlApi.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+}  // namespace
+
+bool GlWindow::displayAvailable() { return envSet("SDL_VIDEODRIVER") || envSet("DISPLAY") || envSet("WAYLAND_DISPLAY"); }
+
+GlWindow::GlWindow(const WindowSettings& settings) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("[GlWindow::GlWindow] no video: ") + SDL_GetError() +
+                                 "; set DISPLAY, run under xvfb-run, or set SDL_VIDEODRIVER=offscreen");
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    auto attempt = [&](int samples) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        _window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                                   settings.height, flags);
+        if (!_window) return false;
+        _context = SDL_GL_CreateContext(_window);
+        if (_context) return true;
+        SDL_DestroyWindow(_window);
+        _window = nullptr;
+        return false;
+    };
+    // Multisampling is a nicety: retry without it before giving up.
+    if (!attempt(settings.samples) && (settings.samples == 0 || !attempt(0))) {
+        const std::string reason = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("[GlWindow::GlWindow] no OpenGL 3.3 core context: " + reason +
+                                 "; check the GL driver (Mesa's llvmpipe is enough)");
+    }
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &_samples);
+    // The frame driver paces frames itself; vertical sync would fight it.
+    SDL_GL_SetSwapInterval(0);
+    const glm::ivec2 size = drawableSize();
+    Screen::setSize(size.x, size.y);
+    Screen::setFullScreen(settings.fullscreen);
+    Screen::setOrientation(size.y >= size.x ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft);
+}
+
+GlWindow::~GlWindow() {
+    if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+    if (_window) SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+glm::ivec2 GlWindow::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(_window, &w, &h);
+    return {w, h};
+}
+
+void GlWindow::swap() { SDL_GL_SwapWindow(_window); }
+
+void GlWindow::finish() { glFinish(); }
+
+std::string GlWindow::renderer() const {
+    const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return std::string(r ? r : "?") + " (" + (v ? v : "?") + ")";
+}
+
+}  // namespace engine
