@@ -18,6 +18,7 @@ public:
 private:
     glm::vec3 _center{0.0f};
     glm::vec3 _size{1.0f};
+    BOOST_DESCRIBE_CLASS(BoxCollider, (Collider), (), (), (_center, _size))
 };
 
 }  // namespace engine

@@ -27,6 +27,7 @@ private:
     float _radius = 0.5f;
     float _height = 2.0f;
     Direction _direction = Direction::Y;
+    BOOST_DESCRIBE_CLASS(CapsuleCollider, (Collider), (), (), (_center, _radius, _height, _direction))
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/PhysicsSlot.h"
 
+#include <boost/describe/class.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstdint>
@@ -44,6 +45,7 @@ private:
     std::shared_ptr<PhysicMaterial> _material;
     std::uint64_t _revision = 0;
     PhysicsSlot _slot;
+    BOOST_DESCRIBE_CLASS(Collider, (Component), (), (), (_isTrigger, _material))
 };
 
 }  // namespace engine

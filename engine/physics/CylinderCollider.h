@@ -22,6 +22,7 @@ private:
     glm::vec3 _center{0.0f};
     float _radius = 0.5f;
     float _height = 1.0f;
+    BOOST_DESCRIBE_CLASS(CylinderCollider, (Collider), (), (), (_center, _radius, _height))
 };
 
 }  // namespace engine

@@ -161,6 +161,7 @@ void PhysicsModule::detach(ColliderSlot& slot, Key key) {
     if (slot.place == Place::Part)
         if (BodySlot* b = bodySlot(slot.body)) b->partsDirty = true;
     slot.place = Place::None;
+    slot.synced = false;
 }
 
 Rigidbody* PhysicsModule::attachedRigidbody(Collider& collider) {
@@ -218,16 +219,18 @@ void PhysicsModule::sync() {
     _structureDirty = false;
 }
 
+// The chain holds the ids of the transforms from the collider's up to the root: walking transforms
+// alone (not their objects) keeps this check cheap enough to run for every collider every step.
 std::vector<ObjectId> PhysicsModule::chainOf(const Collider& collider) {
     std::vector<ObjectId> chain;
-    for (const GameObject* go = &collider.gameObject(); go; go = go->parentObject()) chain.push_back(go->instanceId());
+    for (const Transform* t = &collider.transform(); t; t = t->parent()) chain.push_back(t->instanceId());
     return chain;
 }
 
 bool PhysicsModule::chainChanged(const ColliderSlot& slot, const Collider& collider) const {
     std::size_t i = 0;
-    for (const GameObject* go = &collider.gameObject(); go; go = go->parentObject(), ++i)
-        if (i >= slot.chain.size() || slot.chain[i] != go->instanceId()) return true;
+    for (const Transform* t = &collider.transform(); t; t = t->parent(), ++i)
+        if (i >= slot.chain.size() || slot.chain[i] != t->instanceId()) return true;
     return i != slot.chain.size();
 }
 
@@ -258,6 +261,12 @@ void PhysicsModule::syncCollider(ColliderSlot& slot, Key key) {
         }
     }
     const Transform& t = c->transform();
+    // Most colliders are static floors and borders that never change: a glance tells.
+    const glm::mat4& matrix = t.localToWorldMatrix();
+    if (slot.synced && slot.place != Place::Part && slot.revision == c->revision() && matrix == slot.placed &&
+        c->gameObject().layer() == slot.built.layer && c->isTrigger() == slot.built.trigger &&
+        c->sharedMaterial().get() == slot.built.material.get())
+        return;
     glm::vec3 scale = t.lossyScale();
     bool fresh = slot.place == Place::None || slot.revision != c->revision() || scale != slot.scale;
     ColliderShape shape = fresh ? c->shape(scale) : slot.built.shape;
@@ -292,15 +301,15 @@ void PhysicsModule::syncCollider(ColliderSlot& slot, Key key) {
         slot.place = place;
         if (place == Place::Free) _backend->addFreePart(slot.built, slot.body);
         if (place == Place::Part) bodySlot(slot.body)->partsDirty = true;
-        return;
-    }
-    if (place == Place::Part && !nearPose(pose, slot.built.local)) {
+    } else if (place == Place::Part && !nearPose(pose, slot.built.local)) {
         slot.built.local = pose;
         bodySlot(slot.body)->partsDirty = true;
     } else if (place == Place::Free && !samePose(pose, slot.built.local)) {
         slot.built.local = pose;
         _backend->setFreePartPose(key, pose);
     }
+    slot.synced = true;
+    slot.placed = matrix;
 }
 
 physics::BodyDesc PhysicsModule::bodyDesc(const Rigidbody& rb) const {

@@ -11,6 +11,8 @@
 #include "engine/physics/PhysicsBackend.h"
 #include "engine/physics/RaycastHit.h"
 
+#include <glm/mat4x4.hpp>
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -75,12 +77,14 @@ private:
         bool used = false;
         bool resolved = false;        // its body is known
         physics::Key body = 0;        // the body it belongs to (or rides); 0: static
-        std::vector<ObjectId> chain;  // its object and the ancestors, to notice re-parenting
+        std::vector<ObjectId> chain;  // its transform and the ancestors', to notice re-parenting
         Place place = Place::None;
         physics::PartDesc built;      // as the backend last heard
         physics::Key builtRide = 0;
         std::uint64_t revision = 0;
         glm::vec3 scale{0.0f};
+        bool synced = false;  // built as it stood at the last sync, world matrix `placed`
+        glm::mat4 placed{0.0f};
     };
     struct Touch {
         std::uint64_t key;  // (a << 32) | b, a < b

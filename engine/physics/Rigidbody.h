@@ -6,6 +6,7 @@
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/PhysicsSlot.h"
 
+#include <boost/describe/class.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -34,7 +35,8 @@ constexpr bool hasAll(RigidbodyConstraints set, RigidbodyConstraints flags) {
     return (static_cast<std::uint32_t>(set) & static_cast<std::uint32_t>(flags)) == static_cast<std::uint32_t>(flags);
 }
 
-// Continuous sweeps the body's shape along its motion each step, so a fast body cannot pass a thin wall.
+// Continuous (the default) sweeps a fast body's shape along its motion each step, so that it cannot
+// pass a thin wall; a slow body costs nothing extra. Discrete only looks where the steps land.
 enum class CollisionDetectionMode { Discrete, Continuous };
 
 class Rigidbody : public Component {
@@ -108,11 +110,13 @@ private:
     bool _useGravity = true;
     bool _isKinematic = false;
     RigidbodyConstraints _constraints = RigidbodyConstraints::None;
-    CollisionDetectionMode _detection = CollisionDetectionMode::Discrete;
+    CollisionDetectionMode _detection = CollisionDetectionMode::Continuous;
     glm::vec3 _velocity{0.0f};
     glm::vec3 _angularVelocity{0.0f};
     std::uint64_t _revision = 0;
     PhysicsSlot _slot;
+    BOOST_DESCRIBE_CLASS(Rigidbody, (Component), (), (),
+                         (_mass, _drag, _angularDrag, _useGravity, _isKinematic, _constraints, _detection))
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@ public:
 private:
     glm::vec3 _center{0.0f};
     float _radius = 0.5f;
+    BOOST_DESCRIBE_CLASS(SphereCollider, (Collider), (), (), (_center, _radius))
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btTransformUtil.h>
 
 #include <algorithm>
 #include <cmath>
@@ -146,19 +148,24 @@ float bulletDamping(float drag, float dt) {
     return 1.0f - std::pow(kept, 1.0f / dt);
 }
 
-// Collects every object the swept shape would run into, the earliest point on each.
+// Collects every object the swept shape would run into, the earliest point on each. Surfaces that
+// the motion closes in on by less than `closing` (the floor under a sliding disc, a wall it slides
+// along) do not count: ordinary contacts hold those.
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     struct Hit {
         const btCollisionObject* object;
         float fraction;
-        btVector3 normal;
+        btVector3 normal;  // from the object towards the swept body
+        int part;          // the object's part (compound child or mesh triangle), -1 when it has one
     };
-    SweepCallback(const btCollisionObject& me, const btVector3& motion, btOverlappingPairCache& cache, btDispatcher& dispatcher)
-        : me(me), motion(motion), direction(motion.normalized()), cache(cache), dispatcher(dispatcher) {}
+    SweepCallback(const btCollisionObject& me, const btVector3& motion, btScalar closing, btOverlappingPairCache& cache,
+                  btDispatcher& dispatcher)
+        : me(me), motion(motion), closing(closing), cache(cache), dispatcher(dispatcher) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (other == &me || !other->hasContactResponse()) return false;
+        // The pair filter decides (layers, one body never meeting itself), as it does for contacts.
         if (!cache.needsBroadphaseCollision(proxy, const_cast<btBroadphaseProxy*>(me.getBroadphaseHandle()))) return false;
         return dispatcher.needsCollision(&me, other);
     }
@@ -166,26 +173,45 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         const btCollisionObject* other = result.m_hitCollisionObject;
         if (other == &me || !other->hasContactResponse()) return m_closestHitFraction;
         btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal : other->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        // Surfaces along the motion (the floor under a sliding disc) do not stop it.
-        if (normal.dot(direction) > -0.2f) return m_closestHitFraction;
+        normal.normalize();
+        if (-normal.dot(motion) < closing) return m_closestHitFraction;
+        int part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
         auto it = std::find_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.object == other; });
-        if (it == hits.end()) hits.push_back({other, result.m_hitFraction, normal});
-        else if (result.m_hitFraction < it->fraction) *it = {other, result.m_hitFraction, normal};
+        if (it == hits.end()) hits.push_back({other, result.m_hitFraction, normal, part});
+        else if (result.m_hitFraction < it->fraction) *it = {other, result.m_hitFraction, normal, part};
         return m_closestHitFraction;  // keep sweeping: every object counts
     }
 
     const btCollisionObject& me;
     btVector3 motion;
-    btVector3 direction;
+    btScalar closing;
     btOverlappingPairCache& cache;
     btDispatcher& dispatcher;
     std::vector<Hit> hits;
 };
 
+float combinedBounce(const PartRecord* a, const PartRecord* b) {
+    const PhysicMaterial& ma = a && a->material ? *a->material : kDefaultMaterial;
+    const PhysicMaterial& mb = b && b->material ? *b->material : kDefaultMaterial;
+    return PhysicMaterial::combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
+}
+
+btVector3 velocityOf(const btCollisionObject* object) {
+    const btRigidBody* body = btRigidBody::upcast(object);
+    return body ? body->getLinearVelocity() : btVector3(0, 0, 0);
+}
+
 }  // namespace
 
-// Bullet's own continuous detection sweeps a sphere; a flat disc needs its real shape swept, so
-// each fast convex body also gets speculative contacts from a sweep of its own shape.
+// Continuous detection. Bullet's own sweeps a sphere inside the shape, which lets a flat disc's rim
+// into a wall; so each fast body's real shape is also swept along its step:
+//  - before the solver, whatever it would run into gets a speculative contact: a constraint that
+//    lets the body close the gap and no further, which brings it to the surface at the end of the step;
+//  - after the solver, what the solved motion would still run into (a second wall, met while sliding
+//    along the first) stops the body where it touches, its velocity kept for the next step's contact.
+// A speculative contact cannot bounce (a bounce from it would start before the body touches), so the
+// bounce is given afterwards: a body that reached a surface leaves it with the combined bounciness
+// times the speed it came with.
 class SweptWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -204,43 +230,166 @@ public:
             m_predictiveManifolds.swap(i, m_predictiveManifolds.size() - 1);
             m_predictiveManifolds.pop_back();
         }
+        std::erase_if(_bounces, [&](const Bounce& b) { return b.body == object || b.other == object; });
     }
-    void releaseAllPredictive() { releasePredictiveContacts(); }
+    void releaseAllPredictive() {
+        releasePredictiveContacts();
+        _bounces.clear();
+    }
 
 protected:
     void createPredictiveContacts(btScalar dt) override {
-        btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+        btDiscreteDynamicsWorld::createPredictiveContacts(dt);  // releases the last step's
+        _bounces.clear();
+        _swept.clear();
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (body->isStaticOrKinematicObject() || !body->isActive() || body->getCcdMotionThreshold() <= 0.0f) continue;
-            if (!body->getCollisionShape()->isConvex()) continue;
-            btTransform predicted;
-            body->predictIntegratedTransform(dt, predicted);
-            btVector3 motion = predicted.getOrigin() - body->getWorldTransform().getOrigin();
-            if (motion.length2() <= body->getCcdSquareMotionThreshold()) continue;
-            const btTransform& from = body->getWorldTransform();
-            btTransform to(from.getBasis(), predicted.getOrigin());
-            SweepCallback sweep(*body, motion, *getBroadphase()->getOverlappingPairCache(), *m_dispatcher1);
-            convexSweepTest(static_cast<const btConvexShape*>(body->getCollisionShape()), from, to, sweep, 0.0f);
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            const ObjectRecord* record = recordOf(body);
+            if (!record || record->ccdMotion <= 0.0f) continue;
+            btVector3 motion = body->getLinearVelocity() * dt;  // where the step will take the centre
+            if (motion.length2() <= record->ccdMotion * record->ccdMotion) continue;
+            _swept.push_back({body, body->getLinearVelocity()});
+            SweepCallback sweep(*body, motion, record->ccdMotion, *getBroadphase()->getOverlappingPairCache(), *m_dispatcher1);
+            sweepShape(*body, motion, sweep);
+            const PartRecord* ownPart = partAt(*record, -1);
             for (const auto& hit : sweep.hits) {
-                // The same speculative contact Bullet makes for its sphere: at the body's centre, as far
-                // ahead as the shape can travel before it touches.
+                // The contact Bullet makes for its own sweeps: at the body's centre, as far ahead as
+                // the shape can travel before it touches.
                 btVector3 travel = motion * hit.fraction;
                 btScalar distance = travel.dot(-hit.normal);
                 btPersistentManifold* manifold = m_dispatcher1->getNewManifold(body, hit.object);
                 m_predictiveManifolds.push_back(manifold);
-                btVector3 pointB = from.getOrigin() + travel;
+                btVector3 pointB = body->getWorldTransform().getOrigin() + travel;
                 btVector3 localB = hit.object->getWorldTransform().inverse() * pointB;
                 btManifoldPoint point(btVector3(0, 0, 0), localB, hit.normal, distance);
                 int index = manifold->addManifoldPoint(point, true);
                 btManifoldPoint& added = manifold->getContactPoint(index);
                 added.m_combinedRestitution = 0;
                 added.m_combinedFriction = 0;
-                added.m_positionWorldOnA = from.getOrigin();
+                added.m_positionWorldOnA = body->getWorldTransform().getOrigin();
                 added.m_positionWorldOnB = pointB;
+                const ObjectRecord* otherRecord = recordOf(hit.object);
+                float bounce = combinedBounce(ownPart, otherRecord ? partAt(*otherRecord, hit.part) : nullptr);
+                btScalar approach = (body->getLinearVelocity() - velocityOf(hit.object)).dot(hit.normal);
+                // Something it touches already has its ordinary contact, and that one bounces.
+                if (bounce > 0.0f && -approach > getSolverInfo().m_restitutionVelocityThreshold && !touching(*body, *hit.object))
+                    _bounces.push_back({manifold, body, hit.object, hit.normal, approach, bounce});
             }
         }
     }
+
+    void integrateTransforms(btScalar timeStep) override {
+        // The contacts kept the body off what it was heading for; what the solved motion meets now (a
+        // wall beside the one it slid along, say) stops it where it touches, its velocity kept.
+        _stops.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            const ObjectRecord* record = recordOf(body);
+            if (!record || record->ccdMotion <= 0.0f) continue;
+            btVector3 motion = body->getLinearVelocity() * timeStep;
+            if (motion.length2() <= record->ccdMotion * record->ccdMotion) continue;
+            // Motion the solver left (nearly) as it was has been swept already.
+            auto before = std::find_if(_swept.begin(), _swept.end(), [&](const Swept& s) { return s.body == body; });
+            if (before != _swept.end() && (motion - before->velocity * timeStep).length2() < 0.25f * record->ccdMotion * record->ccdMotion)
+                continue;
+            SweepCallback sweep(*body, motion, record->ccdMotion, *getBroadphase()->getOverlappingPairCache(), *m_dispatcher1);
+            sweepShape(*body, motion, sweep);
+            btScalar fraction = 1.0f;
+            for (const auto& hit : sweep.hits)
+                if (hit.fraction < fraction && !touching(*body, *hit.object) && !reached(*body, *hit.object)) fraction = hit.fraction;
+            if (fraction < 1.0f) _stops.push_back({body, body->getWorldTransform(), fraction});
+        }
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        for (const Stop& stop : _stops) {
+            btTransform at;
+            btTransformUtil::integrateTransform(stop.from, stop.body->getLinearVelocity(), stop.body->getAngularVelocity(),
+                                                timeStep * stop.fraction, at);
+            stop.body->proceedToTransform(at);
+        }
+        for (const Bounce& b : _bounces) {
+            // The contact pushed only if the body would have gone past the surface: then it is there now.
+            if (b.manifold->getNumContacts() == 0 || b.manifold->getContactPoint(0).m_appliedImpulse <= 0.0f) continue;
+            btRigidBody* other = btRigidBody::upcast(const_cast<btCollisionObject*>(b.other));
+            bool otherMoves = other && !other->isStaticOrKinematicObject();
+            btScalar inverseMass = b.body->getInvMass() + (otherMoves ? other->getInvMass() : 0.0f);
+            btScalar now = (b.body->getLinearVelocity() - velocityOf(b.other)).dot(b.normal);
+            btScalar impulse = (-b.bounce * b.approach - now) / inverseMass;
+            if (impulse <= 0.0f) continue;
+            b.body->applyCentralImpulse(b.normal * impulse);
+            if (otherMoves) {
+                other->applyCentralImpulse(-b.normal * impulse);
+                other->activate(true);
+            }
+        }
+    }
+
+private:
+    struct Bounce {
+        btPersistentManifold* manifold;
+        btRigidBody* body;
+        const btCollisionObject* other;
+        btVector3 normal;   // from the other towards the body
+        btScalar approach;  // their normal speed before the step, negative
+        float bounce;
+    };
+
+    // Sweeps the body's convex parts (a compound's convex children) along `motion`.
+    void sweepShape(btRigidBody& body, const btVector3& motion, SweepCallback& sweep) {
+        const btTransform& from = body.getWorldTransform();
+        btTransform to(from.getBasis(), from.getOrigin() + motion);
+        const btCollisionShape* shape = body.getCollisionShape();
+        if (shape->isConvex()) {
+            convexSweepTest(static_cast<const btConvexShape*>(shape), from, to, sweep, 0.0f);
+        } else if (shape->isCompound()) {
+            auto* compound = static_cast<const btCompoundShape*>(shape);
+            for (int c = 0; c < compound->getNumChildShapes(); ++c) {
+                const btCollisionShape* child = compound->getChildShape(c);
+                if (!child->isConvex()) continue;
+                const btTransform& local = compound->getChildTransform(c);
+                convexSweepTest(static_cast<const btConvexShape*>(child), from * local, to * local, sweep, 0.0f);
+            }
+        }
+    }
+
+    // Whether the pair has an ordinary contact from this step's collision detection.
+    bool touching(const btCollisionObject& a, const btCollisionObject& b) {
+        btBroadphasePair* pair = getBroadphase()->getOverlappingPairCache()->findPair(const_cast<btBroadphaseProxy*>(a.getBroadphaseHandle()),
+                                                                                      const_cast<btBroadphaseProxy*>(b.getBroadphaseHandle()));
+        if (!pair || !pair->m_algorithm) return false;
+        _manifolds.resizeNoInitialize(0);
+        pair->m_algorithm->getAllContactManifolds(_manifolds);
+        for (int i = 0; i < _manifolds.size(); ++i)
+            if (_manifolds[i]->getNumContacts() > 0) return true;
+        return false;
+    }
+
+    // Whether a speculative contact of this step brings the body to the object's surface.
+    bool reached(const btCollisionObject& body, const btCollisionObject& other) const {
+        for (int i = 0; i < m_predictiveManifolds.size(); ++i) {
+            const btPersistentManifold* m = m_predictiveManifolds[i];
+            if (m->getBody0() == &body && m->getBody1() == &other && m->getNumContacts() > 0 && m->getContactPoint(0).m_appliedImpulse > 0.0f)
+                return true;
+        }
+        return false;
+    }
+
+    struct Swept {
+        btRigidBody* body;
+        btVector3 velocity;  // before the solver
+    };
+    struct Stop {
+        btRigidBody* body;
+        btTransform from;
+        btScalar fraction;  // of the step's motion
+    };
+
+    // This step's, rebuilt every step.
+    std::vector<Bounce> _bounces;
+    std::vector<Swept> _swept;
+    std::vector<Stop> _stops;
+    btManifoldArray _manifolds;
 };
 
 class PairFilter : public btOverlapFilterCallback {
@@ -269,6 +418,8 @@ BulletBackend::BulletBackend() {
     _world = std::make_unique<SweptWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _configuration.get());
     _world->setGravity(toBt(_gravity));
     _world->getSolverInfo().m_restitutionVelocityThreshold = kBounceThreshold;
+    // Static objects sleep and are moved only through setFreePartPose, which updates their boxes.
+    _world->setForceUpdateAllAabbs(false);
     _filter = std::make_unique<PairFilter>(*this);
     _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
     gContactAddedCallback = onContactAdded;
@@ -290,7 +441,6 @@ BulletBackend::~BulletBackend() {
     g_backend = nullptr;
 }
 
-std::unique_ptr<PhysicsBackend> makeBulletBackend() { return std::make_unique<BulletBackend>(); }
 
 // ---------------------------------------------------------------- world settings
 
@@ -318,6 +468,9 @@ void BulletBackend::setLayerMatrix(const std::array<std::uint32_t, 32>& collides
         if (r) refresh(*r);
     for (auto& r : _free)
         if (r) refresh(*r);
+    // A sleeping body would not notice that what held it up no longer does.
+    for (auto& r : _bodies)
+        if (r && !r->desc.kinematic) r->object->activate(true);
 }
 
 bool BulletBackend::mayMeet(const ObjectRecord& a, const ObjectRecord& b) const {
@@ -431,6 +584,13 @@ void BulletBackend::applyDesc(ObjectRecord& r) {
     btVector3 angular(d.freezeRotation[0] ? 0 : 1, d.freezeRotation[1] ? 0 : 1, d.freezeRotation[2] ? 0 : 1);
     body.setLinearFactor(linear);
     body.setAngularFactor(angular);
+    // A body that cannot turn has no gyroscopic effect to work out (a thrown group, every step).
+    bool turns = !(d.freezeRotation[0] && d.freezeRotation[1] && d.freezeRotation[2]);
+    body.setFlags(turns ? body.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
+                        : body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    // Bullet's factors only filter what acts on the body; the speed it has along a frozen axis must go too.
+    body.setLinearVelocity(body.getLinearVelocity() * linear);
+    body.setAngularVelocity(body.getAngularVelocity() * angular);
     applyDamping(r);
 
     if (d.useGravity && !d.kinematic) {
@@ -451,11 +611,14 @@ void BulletBackend::applyDesc(ObjectRecord& r) {
             btVector3 half = (aabbMax - aabbMin) * 0.5f;
             inscribed = std::min({inscribed, half.x(), half.y(), half.z()});
         }
+        r.ccdMotion = inscribed * 0.5f;
+        // Bullet's own sweep of a sphere inside the shape stays on beneath ours: it holds the centre
+        // off a floor a tumbling disc's rim dips into, and off a second wall met while sliding.
         body.setCcdMotionThreshold(inscribed * 0.5f);
         body.setCcdSweptSphereRadius(inscribed * 0.9f);
     } else {
+        r.ccdMotion = 0.0f;
         body.setCcdMotionThreshold(0);
-        body.setCcdSweptSphereRadius(0);
     }
     body.setSleepingThresholds(kSleepLinear, kSleepAngular);
     if (d.kinematic) body.forceActivationState(DISABLE_DEACTIVATION);
@@ -654,9 +817,26 @@ void BulletBackend::movedBodies(std::vector<std::pair<Key, Pose>>& out) const {
 // ---------------------------------------------------------------- free parts
 
 void BulletBackend::markFreshStatic(ObjectRecord& r) {
-    // A static object that appears or moves is seen by resting bodies for one step.
+    // Static objects sleep, so that resting bodies cost nothing; one that appears or moves is seen
+    // for one step, and the bodies in its way wake up (a sleeping body would not feel it otherwise).
     r.object->forceActivationState(ACTIVE_TAG);
     _freshStatics.push_back(r.collider);
+    wakeOverlapping(*r.object);
+}
+
+void BulletBackend::wakeOverlapping(const btCollisionObject& object) {
+    struct Wake : btBroadphaseAabbCallback {
+        const btCollisionObject* self = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (other != self && !other->isStaticOrKinematicObject()) other->activate(true);
+            return true;
+        }
+    } wake;
+    wake.self = &object;
+    btVector3 aabbMin, aabbMax;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), aabbMin, aabbMax);
+    _broadphase->aabbTest(aabbMin, aabbMax, wake);
 }
 
 void BulletBackend::addFreePart(const PartDesc& desc, Key riddenBody) {
@@ -768,7 +948,10 @@ namespace {
 struct RayCallback : btCollisionWorld::RayResultCallback {
     RayCallback(const btVector3& from, const btVector3& to, float length, std::uint32_t mask, bool hitTriggers, bool all,
                 std::vector<RayHitData>& out)
-        : from(from), to(to), length(length), mask(mask), hitTriggers(hitTriggers), all(all), out(out) {}
+        : from(from), to(to), length(length), mask(mask), hitTriggers(hitTriggers), all(all), out(out) {
+        // The default ray test against a convex shape is approximate (millimetres off on a capsule's side).
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const ObjectRecord* r = recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -830,3 +1013,9 @@ void BulletBackend::raycast(const glm::vec3& origin, const glm::vec3& direction,
 }
 
 }  // namespace engine::physics::bullet
+
+namespace engine::physics {
+
+std::unique_ptr<PhysicsBackend> makeBulletBackend() { return std::make_unique<bullet::BulletBackend>(); }
+
+}  // namespace engine::physics

@@ -33,6 +33,7 @@ struct ObjectRecord {
     std::uint32_t collidesWith = 0;  // layers any of its parts meets
     bool trigger = false;
     bool awakeBeforeStep = false;
+    float ccdMotion = 0.0f;  // a body moving further in a step is swept; 0: never
     BodyDesc desc;
     std::vector<std::unique_ptr<PartRecord>> parts;
     std::unique_ptr<btCompoundShape> compound;  // a body with several solid parts
@@ -95,6 +96,7 @@ private:
     void removeFromWorld(ObjectRecord& record);
     void wakeTouching(const btCollisionObject& object);
     void markFreshStatic(ObjectRecord& record);
+    void wakeOverlapping(const btCollisionObject& object);
 
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
