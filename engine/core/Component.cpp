@@ -5,7 +5,17 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 namespace engine {
+
+std::uint32_t detail::typeSlotOf(const std::type_info& type) {
+    // type_index compares by name, so one type seen through two type_info objects gets one slot.
+    static std::unordered_map<std::type_index, std::uint32_t> slots;
+    auto [it, added] = slots.emplace(std::type_index(type), static_cast<std::uint32_t>(slots.size() + 1));
+    return it->second;
+}
 
 Component::Component(const Component& other) : Object(other), _enabled(other._enabled) {}
 

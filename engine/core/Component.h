@@ -7,9 +7,13 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
+#include <concepts>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -78,6 +82,9 @@ public:
     // Whether the engine calls update/fixedUpdate/lateUpdate at all; data-only components say no.
     virtual bool wantsFrameCallbacks() const { return true; }
 
+    // A dense number for this component's concrete type (1, 2, ...), the same for every instance of it.
+    std::uint32_t typeSlot() const;
+
 private:
     friend class GameObject;
     friend class World;
@@ -90,8 +97,50 @@ private:
     bool _started = false;
     bool _startQueued = false;
     int _behaviourIndex = -1;  // slot in the world's per-frame list, -1 when absent
+    mutable std::uint32_t _typeSlot = 0;  // 0 until first asked
     std::vector<std::uint64_t> _routines;
 };
+
+namespace detail {
+
+// Numbers concrete types in the order they are first seen.
+std::uint32_t typeSlotOf(const std::type_info& type);
+
+// Per target type: whether each concrete type (by slot) converts to it; 0 not yet known, 1 yes, -1 no.
+// Lookups happen on the game thread only, like every other object operation.
+template <class T> struct ConvertsTo {
+    static inline std::vector<std::int8_t> known;
+};
+
+template <class T>
+concept StaticallyCastable = requires(Component* c) { static_cast<T*>(c); };
+
+}  // namespace detail
+
+inline std::uint32_t Component::typeSlot() const {
+    if (_typeSlot == 0) _typeSlot = detail::typeSlotOf(typeid(*this));
+    return _typeSlot;
+}
+
+// dynamic_cast<T*>(c) with the answer remembered per concrete type: a component search asks it for
+// every component it passes, and a failing dynamic_cast walks the whole class tree.
+template <class T> T* componentCast(Component* c) {
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+        return c;
+    } else {
+        const std::uint32_t slot = c->typeSlot();
+        auto& known = detail::ConvertsTo<T>::known;
+        if (slot < known.size() && known[slot] != 0) {
+            if (known[slot] < 0) return nullptr;
+            if constexpr (detail::StaticallyCastable<T>) return static_cast<T*>(c);
+            else return dynamic_cast<T*>(c);
+        }
+        T* t = dynamic_cast<T*>(c);
+        if (slot >= known.size()) known.resize(slot + 1, 0);
+        known[slot] = t ? 1 : -1;
+        return t;
+    }
+}
 
 }  // namespace engine
 

@@ -35,7 +35,7 @@ void GameObject::setLayer(int layer) {
     _layer = layer;
 }
 
-bool GameObject::activeInHierarchy() const {
+bool GameObject::computeActiveInHierarchy() const {
     if (!_activeSelf || _beingDestroyed) return false;
     if (Transform* p = _transform->parent()) return p->gameObject().activeInHierarchy();
     return World::current().sceneLoadedFlag(_sceneHandle) && _sceneHandle != World::current().templateStore().handle();
@@ -44,6 +44,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::setActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
+    hierarchyChanged();
     if (!_beingDestroyed) World::current().refreshTree(*this);
 }
 
@@ -80,8 +81,6 @@ bool GameObject::visitTree(bool includeInactive, const std::function<bool(const 
         if (!_transform->child(i)->gameObject().visitTree(includeInactive, visit)) return false;
     return true;
 }
-
-bool GameObject::isGone(const Component& c) { return c.isDestroyed(); }
 
 std::vector<Component*> GameObject::components() const {
     std::vector<Component*> out;

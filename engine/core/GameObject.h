@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,7 +40,13 @@ public:
     void setLayer(int layer);  // 0..31
 
     bool activeSelf() const { return _activeSelf; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const {
+        if (_activeEpoch != s_hierarchyEpoch) {
+            _activeCached = computeActiveInHierarchy();
+            _activeEpoch = s_hierarchyEpoch;
+        }
+        return _activeCached;
+    }
     void setActive(bool active);
 
     Transform& transform() const { return *_transform; }
@@ -58,13 +65,13 @@ public:
 
     template <class T> T* getComponent() const {
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !isGone(*c)) return t;
+            if (auto* t = componentCast<T>(c.get()); t && !c->isDestroyed()) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !isGone(*c)) out.push_back(t);
+            if (auto* t = componentCast<T>(c.get()); t && !c->isDestroyed()) out.push_back(t);
         return out;
     }
     // Depth first, this object first; inactive objects only when asked for.
@@ -106,7 +113,10 @@ private:
     GameObject(std::string name, std::unique_ptr<Transform> transform);
 
     Component& attach(std::unique_ptr<Component> component);
-    static bool isGone(const Component& c);
+    // Anything that can change an object's active-in-hierarchy answer (own flag, parent, scene,
+    // a scene's loaded flag, destruction) moves this on; each object keeps its answer until it does.
+    static void hierarchyChanged() { ++s_hierarchyEpoch; }
+    bool computeActiveInHierarchy() const;
     // Calls visit(go) depth first; visit returns false to stop.
     bool visitTree(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const;
 
@@ -118,6 +128,9 @@ private:
     int _sceneHandle = 0;  // meaningful on roots; children follow their root
     Transform* _transform = nullptr;  // owned by _components[0]
     std::vector<std::unique_ptr<Component>> _components;
+    static inline std::uint64_t s_hierarchyEpoch = 1;
+    mutable std::uint64_t _activeEpoch = 0;  // epoch of _activeCached; 0 never matches
+    mutable bool _activeCached = false;
 };
 
 }  // namespace engine

@@ -22,6 +22,7 @@ void Transform::markDirty() {
         // Children of a dirty transform are dirty already, unless they were read since; walk anyway.
     }
     _dirty = true;
+    _rotationDirty = true;
     for (Transform* c : _children) c->markDirty();
     onPlacementChanged();
 }
@@ -52,7 +53,11 @@ void Transform::setPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::rotation() const {
-    return _parent ? glm::normalize(_parent->rotation() * _localRotation) : _localRotation;
+    if (_rotationDirty) {
+        _worldRotation = _parent ? glm::normalize(_parent->rotation() * _localRotation) : _localRotation;
+        _rotationDirty = false;
+    }
+    return _worldRotation;
 }
 
 void Transform::setRotation(const glm::quat& q) {
@@ -103,6 +108,8 @@ void Transform::detachFromParent() {
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     _parent = nullptr;
+    _rotationDirty = true;
+    GameObject::hierarchyChanged();
 }
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {

@@ -80,7 +80,9 @@ private:
     Transform* _parent = nullptr;          // maintained by the world, never exposed for keeping
     std::vector<Transform*> _children;
     mutable glm::mat4 _world{1.0f};
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool _dirty = true;
+    mutable bool _rotationDirty = true;  // apart from _dirty: each cache fills only when read
 };
 
 }  // namespace engine

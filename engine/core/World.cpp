@@ -29,6 +29,7 @@ void collectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 World::World() {
     if (g_world) throw std::logic_error("[World::World] A world exists already; destroy it before making another.");
     g_world = this;
+    GameObject::hierarchyChanged();
     for (auto& hook : resetHooks()) hook();
     _templateHandle = newScene("Templates", -1, false).handle;
     _keptHandle = newScene("DontDestroyOnLoad", -1, true).handle;
@@ -39,6 +40,7 @@ World::World() {
 World::~World() {
     tearDown();
     g_world = nullptr;
+    GameObject::hierarchyChanged();
 }
 
 World& World::current() {
@@ -64,6 +66,7 @@ void World::tearDown() {
     _routines.clear();
     flushGraveyard();
     _objects.clear();
+    _moduleLookups.clear();
     _modules.clear();
 }
 
@@ -235,8 +238,6 @@ void World::refreshTree(GameObject& root) {
     }
 }
 
-bool World::isSearchable(const Component& c) { return c.enabled() && c.gameObject().activeInHierarchy(); }
-
 // ---------------------------------------------------------------- objects
 
 GameObject& World::createObject(std::string name, std::unique_ptr<Transform> transform, Scene scene) {
@@ -264,12 +265,14 @@ void World::addRoot(GameObject& go, int sceneHandle, int index) {
     SceneData* s = mutableScene(sceneHandle);
     if (!s) throw std::logic_error("[World::addRoot] The target scene is not loaded; load it or use another scene.");
     go._sceneHandle = sceneHandle;
+    GameObject::hierarchyChanged();
     if (index < 0 || index > static_cast<int>(s->roots.size())) s->roots.push_back(&go);
     else s->roots.insert(s->roots.begin() + index, &go);
 }
 
 void World::removeRoot(GameObject& go) {
     if (SceneData* s = mutableScene(go._sceneHandle)) std::erase(s->roots, &go);
+    GameObject::hierarchyChanged();
 }
 
 int World::rootIndex(const GameObject& go) const {
@@ -297,6 +300,7 @@ void World::reparent(GameObject& go, Transform* parent, bool worldPositionStays)
     if (parent) {
         t._parent = parent;
         parent->_children.push_back(&t);
+        GameObject::hierarchyChanged();
     } else {
         addRoot(go, oldScene);
     }
@@ -353,6 +357,7 @@ GameObject& World::instantiate(const GameObject& original, Transform* parent, st
     if (parent) {
         t._parent = parent;
         parent->_children.push_back(&t);
+        GameObject::hierarchyChanged();
     } else {
         addRoot(*copy, creationScene().handle());
     }
@@ -404,6 +409,7 @@ void World::destroyObjectNow(GameObject& root) {
     std::vector<GameObject*> tree;
     collectSubtree(root, tree);
     for (GameObject* go : tree) go->_beingDestroyed = true;
+    GameObject::hierarchyChanged();
     // Disable everything first, then destroy: no component sees a half-destroyed tree while disabling.
     for (GameObject* go : tree) {
         for (Component* c : go->components()) {
@@ -427,6 +433,7 @@ void World::destroyObjectNow(GameObject& root) {
     collectSubtree(root, tree);
     for (GameObject* go : tree) {
         go->_beingDestroyed = true;
+        GameObject::hierarchyChanged();
         for (auto& c : go->_components) {
             _routines.stopAll(*c);
             c->markDestroyed();
@@ -434,6 +441,7 @@ void World::destroyObjectNow(GameObject& root) {
         go->markDestroyed();
         go->_transform->_children.clear();
         go->_transform->_parent = nullptr;
+        go->_transform->_rotationDirty = true;
         auto it = _objects.find(go);
         if (it != _objects.end()) {
             _graveyard.push_back(std::move(it->second));
@@ -452,20 +460,28 @@ void World::dontDestroyOnLoad(GameObject& object) {
 }
 
 void World::visitLoaded(const std::function<bool(GameObject&)>& visit, bool includeInactive) const {
-    std::function<bool(GameObject&)> walk = [&](GameObject& go) {
-        if (!includeInactive && !go.activeInHierarchy()) return true;
-        if (!visit(go)) return false;
-        Transform& t = go.transform();
-        for (std::size_t i = 0; i < t.childCount(); ++i)
-            if (!walk(t.child(i)->gameObject())) return false;
-        return true;
-    };
+    forEachLoaded(visit, includeInactive);
+}
+
+bool World::walkTree(GameObject& go, VisitorRef visit, bool includeInactive) const {
+    if (!includeInactive && !go.activeInHierarchy()) return true;
+    if (!visit.call(visit.visitor, go)) return false;
+    // By index: the visit may add or remove children of this very object.
+    Transform& t = go.transform();
+    for (std::size_t i = 0; i < t.childCount(); ++i)
+        if (!walkTree(t.child(i)->gameObject(), visit, includeInactive)) return false;
+    return true;
+}
+
+void World::walkLoaded(VisitorRef visit, bool includeInactive) const {
+    std::vector<GameObject*> roots;
     for (int h : _sceneOrder) {
         const SceneData* s = sceneData(h);
         if (!s || !s->loaded) continue;
-        auto roots = s->roots;
+        // A copy: the visit may add or remove roots of this scene.
+        roots.assign(s->roots.begin(), s->roots.end());
         for (GameObject* go : roots)
-            if (!walk(*go)) return;
+            if (!walkTree(*go, visit, includeInactive)) return;
     }
 }
 
@@ -477,6 +493,7 @@ World::SceneData& World::newScene(const std::string& name, int buildIndex, bool 
     s->name = name;
     s->buildIndex = buildIndex;
     s->loaded = loaded;
+    GameObject::hierarchyChanged();
     SceneData& ref = *s;
     _scenes.emplace(ref.handle, std::move(s));
     _sceneOrder.push_back(ref.handle);
@@ -623,6 +640,7 @@ void World::performLoad(int buildIndex, LoadSceneMode mode) {
     _buildingHandle = previousBuilding;
     SceneData* loaded = mutableScene(handle);
     loaded->loaded = true;
+    GameObject::hierarchyChanged();
     // Objects wake up only now, depth first in scene order, before anyone hears of the load.
     auto roots = loaded->roots;
     for (GameObject* go : roots)
@@ -647,8 +665,10 @@ void World::unloadNow(int handle, bool moveActive) {
     for (auto& m : _modules) guarded([&] { m->onSceneUnloaded(scene); });
     // The handle stays valid for the listeners, then the scene is gone.
     s->loaded = false;
+    GameObject::hierarchyChanged();
     sceneUnloaded.emitGuarded(scene);
     _scenes.erase(handle);
+    GameObject::hierarchyChanged();
     std::erase(_sceneOrder, handle);
     if (wasActive) {
         _activeHandle = 0;

@@ -22,6 +22,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -56,6 +58,7 @@ public:
         auto m = std::make_unique<M>(std::forward<Args>(args)...);
         M& ref = *m;
         _modules.push_back(std::move(m));
+        _moduleLookups.clear();
         return ref;
     }
     // The module of type M, made on first use (modules that every world has: tweens, physics, input).
@@ -63,9 +66,15 @@ public:
         if (M* m = module<M>()) return *m;
         return addModule<M>();
     }
+    // Asked for by bodies and colliders many times a frame: each answer is remembered until a module joins.
     template <class M> M* module() const {
+        for (const auto& [type, found] : _moduleLookups)
+            if (type == &typeid(M)) return static_cast<M*>(found);
         for (const auto& m : _modules)
-            if (auto* t = dynamic_cast<M*>(m.get())) return t;
+            if (auto* t = dynamic_cast<M*>(m.get())) {
+                _moduleLookups.emplace_back(&typeid(M), t);
+                return t;
+            }
         return nullptr;
     }
 
@@ -82,20 +91,26 @@ public:
 
     // Depth first over the loaded scenes; visit returns false to stop.
     void visitLoaded(const std::function<bool(GameObject&)>& visit, bool includeInactive = false) const;
+    // The same walk for any callable `bool(GameObject&)`, without a std::function per call.
+    template <class F> void forEachLoaded(F&& visit, bool includeInactive = false) const {
+        using Visitor = std::remove_reference_t<F>;
+        void* erased = const_cast<void*>(static_cast<const void*>(&visit));
+        walkLoaded({erased, [](void* f, GameObject& go) -> bool { return (*static_cast<Visitor*>(f))(go); }}, includeInactive);
+    }
     template <class T> T* findObjectOfType(bool includeInactive = false) const {
         T* found = nullptr;
-        visitLoaded([&](GameObject& go) {
-            for (T* c : go.getComponents<T>())
-                if (includeInactive || isSearchable(*c)) { found = c; return false; }
-            return true;
+        forEachLoaded([&](GameObject& go) {
+            found = firstOfType<T>(go, includeInactive);
+            return found == nullptr;
         }, includeInactive);
         return found;
     }
     template <class T> std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        visitLoaded([&](GameObject& go) {
-            for (T* c : go.getComponents<T>())
-                if (includeInactive || isSearchable(*c)) out.push_back(c);
+        forEachLoaded([&](GameObject& go) {
+            for (const auto& c : go._components)
+                if (T* t = componentCast<T>(c.get()); t && !c->isDestroyed() && (includeInactive || c->enabled()))
+                    out.push_back(t);
             return true;
         }, includeInactive);
         return out;
@@ -183,7 +198,18 @@ private:
     void flushGraveyard();
     void tearDown();
     void broadcast(const std::function<void(Component&)>& call);
-    static bool isSearchable(const Component& c);
+    struct VisitorRef {
+        void* visitor;
+        bool (*call)(void* visitor, GameObject& go);
+    };
+    void walkLoaded(VisitorRef visit, bool includeInactive) const;
+    bool walkTree(GameObject& go, VisitorRef visit, bool includeInactive) const;
+    // The walk skips inactive objects unless asked, so only the component's own flag is left to check.
+    template <class T> static T* firstOfType(const GameObject& go, bool includeInactive) {
+        for (const auto& c : go._components)
+            if (T* t = componentCast<T>(c.get()); t && !c->isDestroyed() && (includeInactive || c->enabled())) return t;
+        return nullptr;
+    }
 
     TimeState _time;
     double _fixedAccumulator = 0.0;
@@ -193,6 +219,7 @@ private:
     bool _tearingDown = false;
 
     std::vector<std::unique_ptr<EngineModule>> _modules;
+    mutable std::vector<std::pair<const std::type_info*, void*>> _moduleLookups;  // (M, the M found)
     RoutineScheduler _routines;
 
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> _objects;

@@ -44,6 +44,7 @@ Animator::Animator(const Animator& other) : Component(other), _controller(other.
 
 void Animator::setController(std::shared_ptr<AnimatorController> controller) {
     _controller = std::move(controller);
+    _keysFor = nullptr;
     resetToController();
 }
 
@@ -259,9 +260,28 @@ void Animator::step(float seconds) {
     takeTransitions();
 }
 
-bool Animator::conditionsHold(const AnimatorTransition& transition) const {
-    for (const AnimatorCondition& c : transition.conditions) {
-        const int id = stringToHash(c.parameter);
+const std::vector<Animator::TransitionKeys>& Animator::transitionKeys() {
+    // Controllers only ever gain transitions, so a count that still matches means the keys do.
+    const auto& transitions = _controller->transitions();
+    if (_keysFor == _controller.get() && _transitionKeys.size() == transitions.size()) return _transitionKeys;
+    _transitionKeys.clear();
+    _transitionKeys.reserve(transitions.size());
+    for (const AnimatorTransition& t : transitions) {
+        TransitionKeys keys;
+        keys.fromAny = t.from == AnimatorTransition::ANY_STATE;
+        keys.from = stringToHash(t.from);
+        keys.to = stringToHash(t.to);
+        for (const AnimatorCondition& c : t.conditions) keys.conditions.push_back(stringToHash(c.parameter));
+        _transitionKeys.push_back(std::move(keys));
+    }
+    _keysFor = _controller.get();
+    return _transitionKeys;
+}
+
+bool Animator::conditionsHold(const AnimatorTransition& transition, const TransitionKeys& keys) const {
+    for (std::size_t ci = 0; ci < transition.conditions.size(); ++ci) {
+        const AnimatorCondition& c = transition.conditions[ci];
+        const int id = keys.conditions[ci];
         auto it = std::find_if(_parameters.begin(), _parameters.end(), [&](const Parameter& p) { return p.hash == id; });
         if (it == _parameters.end()) return false;
         const float value = it->type == AnimatorParameterType::Float ? it->f : static_cast<float>(it->i);
@@ -282,12 +302,15 @@ bool Animator::conditionsHold(const AnimatorTransition& transition) const {
 
 void Animator::takeTransitions() {
     if (!_controller) return;
-    for (const AnimatorTransition& t : _controller->transitions()) {
-        const int target = stringToHash(t.to);
-        const bool fromAny = t.from == AnimatorTransition::ANY_STATE;
-        if (fromAny ? target == _current.hash : stringToHash(t.from) != _current.hash) continue;
+    const auto& transitions = _controller->transitions();
+    const auto& keys = transitionKeys();
+    for (std::size_t ti = 0; ti < transitions.size(); ++ti) {
+        const AnimatorTransition& t = transitions[ti];
+        const TransitionKeys& k = keys[ti];
+        const int target = k.to;
+        if (k.fromAny ? target == _current.hash : k.from != _current.hash) continue;
         const AnimatorStateDefinition* s = _controller->findState(target);
-        if (!s || !conditionsHold(t)) continue;  // content may name a state the controller lacks
+        if (!s || !conditionsHold(t, k)) continue;  // content may name a state the controller lacks
         for (const AnimatorCondition& c : t.conditions)
             for (Parameter& p : _parameters)
                 if (p.type == AnimatorParameterType::Trigger && p.name == c.parameter) p.b = false;

@@ -120,7 +120,15 @@ private:
     std::optional<StatePlay> stateFor(int hash, const char* method);
     void checkLayer(int layer, const char* method) const;
     void resetToController();
-    bool conditionsHold(const AnimatorTransition& transition) const;
+    // A transition's names as hashes, made once per controller rather than every frame.
+    struct TransitionKeys {
+        int from = 0;
+        int to = 0;
+        bool fromAny = false;
+        std::vector<int> conditions;  // one per condition, in order
+    };
+    const std::vector<TransitionKeys>& transitionKeys();
+    bool conditionsHold(const AnimatorTransition& transition, const TransitionKeys& keys) const;
     void takeTransitions();
     void startBlend(StatePlay target, float seconds, float doneFraction);
     static AnimatorStateInfo infoOf(const StatePlay& play);
@@ -131,6 +139,8 @@ private:
     std::vector<Parameter> _parameters;
     StatePlay _current;
     std::optional<Blend> _blend;
+    std::vector<TransitionKeys> _transitionKeys;
+    const AnimatorController* _keysFor = nullptr;  // the controller _transitionKeys were made from
     BOOST_DESCRIBE_CLASS(Animator, (Component), (), (), (_controller, _speed))
 };
 

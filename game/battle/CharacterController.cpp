@@ -8,7 +8,13 @@
 
 glm::vec3 CharacterController::getMoveDir() const {
     engine::Transform* parent = transform().parent();
-    auto* body = parent ? parent->getComponent<engine::Rigidbody>() : nullptr;
+    if (!parent) return glm::vec3(0.0f);
+    // Components are only ever appended, so a live body on the parent stays its first one.
+    engine::Rigidbody* body = _parentBody.get();
+    if (!body || &body->transform() != parent) {
+        body = parent->getComponent<engine::Rigidbody>();
+        _parentBody = body;
+    }
     return body ? body->velocity() : glm::vec3(0.0f);
 }
 

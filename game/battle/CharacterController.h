@@ -13,6 +13,10 @@
 
 #include <memory>
 
+namespace engine {
+class Rigidbody;
+}
+
 class CharacterController : public engine::Component {
     BL_COMPONENT(CharacterController)
 public:
@@ -32,6 +36,9 @@ public:
 private:
     engine::Ref<engine::SkinnedMeshRenderer> _meshRenderer;
     engine::Ref<PlayerFSM> _playerFSM;
+    // The parent's body, asked for every frame: looked up again only when it is gone or no longer
+    // sits on the parent (the character moved to another group).
+    mutable engine::Ref<engine::Rigidbody> _parentBody;
 
     BOOST_DESCRIBE_CLASS(CharacterController, (engine::Component), (), (), (_meshRenderer))
 };

@@ -8,6 +8,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,21 @@ class Counter : public Component {
 public:
     int updates = 0;
     void update() override { ++updates; }
+};
+
+// A derived type that does not declare itself: searches must still tell it from its base.
+class Veteran : public Captain {};
+
+// A second base beside Component: a search for it must land on the right sub-object.
+struct Scored {
+    virtual ~Scored() = default;
+    virtual int score() const = 0;
+};
+class Scorer : public Component, public Scored {
+    BL_COMPONENT(Scorer)
+public:
+    int points = 7;
+    int score() const override { return points; }
 };
 
 class Objects : public testing_support::WorldTest {
@@ -329,6 +345,93 @@ TEST_F(Objects, GetComponentFindsDerivedTypesInOrder) {
     EXPECT_EQ(go.getComponent<Component>(), &go.transform());
     EXPECT_EQ(go.getComponent<Roster>(), nullptr);
     EXPECT_EQ(captain.getComponent<Unit>(), &captain);
+}
+
+TEST_F(Objects, GetComponentTellsEachConcreteTypeApart) {
+    // The same questions asked of objects whose components differ: every answer is per concrete type.
+    GameObject& plain = GameObject::create("Plain");
+    Unit& unit = plain.addComponent<Unit>();
+    GameObject& old = GameObject::create("Old");
+    Veteran& veteran = old.addComponent<Veteran>();
+    GameObject& mixed = GameObject::create("Mixed");
+    Scorer& scorer = mixed.addComponent<Scorer>();
+    Captain& captain = mixed.addComponent<Captain>();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first asked" : "asked again");
+        EXPECT_EQ(plain.getComponent<Captain>(), nullptr);
+        EXPECT_EQ(plain.getComponent<Unit>(), &unit);
+        EXPECT_EQ(old.getComponent<Veteran>(), &veteran);
+        EXPECT_EQ(old.getComponent<Captain>(), &veteran);
+        EXPECT_EQ(mixed.getComponent<Veteran>(), nullptr);
+        EXPECT_EQ(mixed.getComponent<Unit>(), &captain);
+        Scored* scored = mixed.getComponent<Scored>();
+        ASSERT_NE(scored, nullptr);
+        EXPECT_EQ(scored, static_cast<Scored*>(&scorer));
+        EXPECT_EQ(scored->score(), 7);
+        EXPECT_EQ(plain.getComponent<Scored>(), nullptr);
+    }
+    engine::destroyImmediate(captain);
+    EXPECT_EQ(mixed.getComponent<Unit>(), nullptr);
+    EXPECT_THAT(engine::findObjectsOfType<Captain>(), ElementsAre(&veteran));
+}
+
+TEST_F(Objects, ActiveInHierarchyFollowsEveryChangeAfterItWasRead) {
+    GameObject& root = GameObject::create("Root");
+    GameObject& middle = GameObject::create("Middle");
+    middle.transform().setParent(&root.transform());
+    GameObject& leaf = GameObject::create("Leaf");
+    leaf.transform().setParent(&middle.transform());
+    GameObject& elsewhere = GameObject::create("Elsewhere");
+    Unit& unit = leaf.addComponent<Unit>();
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool leafActive;
+    };
+    const std::vector<Step> steps = {
+        {"root deactivated", [&] { root.setActive(false); }, false},
+        {"root activated", [&] { root.setActive(true); }, true},
+        {"middle deactivated", [&] { middle.setActive(false); }, false},
+        {"leaf moved out from under middle", [&] { leaf.transform().setParent(nullptr); }, true},
+        {"leaf moved under inactive middle", [&] { leaf.transform().setParent(&middle.transform()); }, false},
+        {"leaf moved under elsewhere", [&] { leaf.transform().setParent(&elsewhere.transform()); }, true},
+        {"elsewhere deactivated", [&] { elsewhere.setActive(false); }, false},
+        {"leaf itself deactivated, elsewhere back", [&] { leaf.setActive(false); elsewhere.setActive(true); }, false},
+        {"leaf activated", [&] { leaf.setActive(true); }, true},
+    };
+    EXPECT_TRUE(leaf.activeInHierarchy());
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(leaf.activeInHierarchy(), step.leafActive);
+        EXPECT_EQ(unit.isActiveAndEnabled(), step.leafActive);
+        EXPECT_EQ(engine::findObjectOfType<Unit>(), step.leafActive ? &unit : nullptr);
+    }
+
+    Ref<Unit> held(unit);
+    engine::destroy(elsewhere);
+    EXPECT_TRUE(leaf.activeInHierarchy()) << "readable until the frame ends";
+    frames(1);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(engine::findObjectOfType<Unit>(), nullptr);
+}
+
+TEST_F(Objects, SearchesReturnTheHierarchyOrder) {
+    GameObject& first = GameObject::create("First");
+    GameObject& second = GameObject::create("Second");
+    Unit& a = first.addComponent<Unit>();
+    Captain& b = second.addComponent<Captain>();
+    GameObject& child = GameObject::create("Child");
+    Unit& c = child.addComponent<Unit>();
+    child.transform().setParent(&first.transform());
+    EXPECT_THAT(engine::findObjectsOfType<Unit>(), ElementsAre(&a, &c, &b));
+    second.transform().setAsFirstSibling();
+    EXPECT_THAT(engine::findObjectsOfType<Unit>(), ElementsAre(&b, &a, &c));
+    EXPECT_EQ(engine::findObjectOfType<Unit>(), &b);
+    second.setActive(false);
+    EXPECT_THAT(engine::findObjectsOfType<Unit>(), ElementsAre(&a, &c));
+    EXPECT_THAT(engine::findObjectsOfType<Unit>(true), ElementsAre(&b, &a, &c));
 }
 
 TEST_F(Objects, ChildAndParentSearchesWalkTheTree) {

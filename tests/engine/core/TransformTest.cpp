@@ -73,6 +73,23 @@ TEST_F(Transforms, MovingTheParentMovesTheChildEvenAfterItWasRead) {
     EXPECT_TRUE(near(child.position(), {1, 0, 0}));
 }
 
+TEST_F(Transforms, WorldRotationFollowsEveryChangeAfterItWasRead) {
+    GameObject& top = GameObject::create("Top");
+    parent.setParent(&top.transform(), false);
+    auto forwardIs = [&](const glm::vec3& expected) { return near(child.forward(), expected); };
+    EXPECT_TRUE(forwardIs({1, 0, 0}));
+    top.transform().setLocalRotation(yaw(90));
+    EXPECT_TRUE(forwardIs({0, 0, -1})) << "a grandparent's turn reaches the child";
+    parent.setRotation(yaw(0));
+    EXPECT_TRUE(forwardIs({0, 0, 1}));
+    child.setParent(nullptr, false);
+    EXPECT_TRUE(forwardIs({0, 0, 1}));
+    child.setParent(&top.transform(), false);
+    EXPECT_TRUE(forwardIs({1, 0, 0})) << "re-parenting keeps the local turn, so the new parent's counts";
+    child.setLocalRotation(yaw(-90));
+    EXPECT_TRUE(forwardIs({0, 0, 1}));
+}
+
 TEST_F(Transforms, ReparentingKeepsWorldOrLocalPlacementAsAsked) {
     struct Case {
         bool worldPositionStays;

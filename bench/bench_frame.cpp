@@ -1,0 +1,178 @@
+// One frame of the game in a battle, and the physics step of the same land alone.
+// The land is reached the way a player reaches it: the game scene from content, a bot pressing the
+// buttons and throwing until the first land of the last continent is PLAYING. Then the bot stops and
+// the frames are timed with every group and character of both sides in place (the opponent still plays).
+// Whenever the battle leaves PLAYING the land is reached afresh, outside the timing.
+// The last line sums up, in CPU microseconds per frame and per step (other work on the machine
+// inflates wall time, not CPU time): frame_us=<x> physics_us=<y>.
+#include "game/app/GameContent.h"
+#include "game/battle/CharacterController.h"
+#include "game/battle/ControlGroup.h"
+#include "game/battle/GameManager.h"
+#include "game/data/DataSO.h"
+#include "game/map/LevelManager.h"
+#include "game/sim/BotPlayer.h"
+
+#include "engine/content/ContentLoader.h"
+#include "engine/core/FrameDriver.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/ScriptedInputDriver.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/Screen.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int TARGET_CONTINENT = 2;          // the last continent of the shipped content
+constexpr std::uint64_t MAX_SETUP_FRAMES = 200000;
+
+std::filesystem::path contentDir() {
+    if (const char* dir = std::getenv("BORDERLINE_CONTENT_DIR")) return dir;
+    return BORDERLINE_CONTENT_DIR;
+}
+
+// The game on the target land, in PLAYING.
+class Arena {
+public:
+    Arena() = default;
+    ~Arena() { tearDown(); }
+
+    engine::World& world() { return *_world; }
+    bool playing() const { return GameManager::gameState() == GameState::PLAYING; }
+
+    // Fresh saves each time, so every setup walks the same path to the same land.
+    void reach() {
+        tearDown();
+        std::filesystem::remove_all(_dataDir);
+        std::filesystem::create_directories(_dataDir);
+        engine::DataDirectory::setOverride(_dataDir);
+        engine::Random::setSeed(1);
+        _world = std::make_unique<engine::World>();
+        engine::Screen::setSize(1080, 1920);
+        _input = std::make_shared<engine::ScriptedInputDriver>();
+        _world->moduleOrAdd<engine::InputModule>().setDriver(_input);
+        _content = std::make_unique<engine::content::ContentLoader>(contentDir());
+        _world->setBuildList(gameBuildList(*_content));
+        _world->loadScene(0);
+        BotPlayer bot(_input, BotSettings{});
+        engine::HeadlessDriver frames(*_world);
+        for (std::uint64_t i = 0; i < MAX_SETUP_FRAMES; ++i) {
+            bot.think();
+            frames.runFrames(1);
+            if (playing() && onTargetLand()) return;
+        }
+        throw std::runtime_error("[Arena::reach] The bot did not reach the first land of continent " +
+                                 std::to_string(TARGET_CONTINENT) + " in PLAYING; check the content and the bot.");
+    }
+
+private:
+    static bool onTargetLand() {
+        LevelManager* levels = LevelManager::instance();
+        const DataSO* data = levels && levels->data() ? levels->data().get() : nullptr;
+        return data && data->continent == TARGET_CONTINENT && data->landId == 0;
+    }
+    void tearDown() {
+        _world.reset();
+        _content.reset();
+        _input.reset();
+    }
+
+    std::filesystem::path _dataDir = std::filesystem::temp_directory_path() / "bench_frame_data";
+    std::unique_ptr<engine::World> _world;
+    std::shared_ptr<engine::ScriptedInputDriver> _input;
+    std::unique_ptr<engine::content::ContentLoader> _content;
+};
+
+std::unique_ptr<Arena> g_arena;
+
+Arena& arena() {
+    if (!g_arena) g_arena = std::make_unique<Arena>();
+    return *g_arena;
+}
+
+void keepPlaying(benchmark::State& state) {
+    if (arena().playing()) return;
+    state.PauseTiming();
+    arena().reach();
+    state.ResumeTiming();
+}
+
+// What the timed land holds, so that a figure can be read against the size of the scene.
+void countScene(benchmark::State& state) {
+    int objects = 0;
+    arena().world().forEachLoaded([&](engine::GameObject&) { return ++objects > 0; }, true);
+    state.counters["objects"] = objects;
+    state.counters["characters"] = static_cast<double>(arena().world().findObjectsOfType<CharacterController>().size());
+    state.counters["groups"] = static_cast<double>(arena().world().findObjectsOfType<ControlGroup>().size());
+}
+
+void BM_Frame(benchmark::State& state) {
+    arena().reach();
+    countScene(state);
+    const double step = 1.0 / 60.0;
+    int setups = 1;
+    for (auto _ : state) {
+        if (!arena().playing()) ++setups;
+        keepPlaying(state);
+        arena().world().tick(step);
+    }
+    state.counters["setups"] = setups;
+}
+BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
+
+// The World's fixed step with nothing else: the bodies, colliders and contacts of the same land.
+void BM_PhysicsStep(benchmark::State& state) {
+    arena().reach();
+    auto* physics = arena().world().module<engine::PhysicsModule>();
+    if (!physics) {
+        state.SkipWithError("[BM_PhysicsStep] The game world has no physics module.");
+        return;
+    }
+    const float step = arena().world().timeState().fixedDeltaTime;
+    for (auto _ : state) physics->fixedStep(step);
+}
+BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+
+// Prints the usual table and keeps each benchmark's time per iteration for the summary line.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration) microseconds[run.run_name.function_name] = run.GetAdjustedCPUTime();
+    }
+    std::map<std::string, double> microseconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::setConsoleEnabled(false);
+    registerGameTypes();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    g_arena.reset();
+    auto figure = [&](const char* name) {
+        auto it = reporter.microseconds.find(name);
+        return it == reporter.microseconds.end() ? -1.0 : it->second;
+    };
+    std::printf("frame_us=%.1f physics_us=%.1f\n", figure("BM_Frame"), figure("BM_PhysicsStep"));
+    return 0;
+}
