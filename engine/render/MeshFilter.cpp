@@ -6,7 +6,7 @@ std::shared_ptr<Mesh> MeshFilter::mesh() const {
     if (_mesh) return _mesh;
     if (_shape.shape.empty()) return nullptr;
     if (!_built || !(_builtFrom == _shape)) {
-        _built = MeshShapes::build(_shape);
+        _built = MeshShapes::shared(_shape);
         _builtFrom = _shape;
     }
     return _built;
@@ -19,7 +19,7 @@ void MeshFilter::setMesh(std::shared_ptr<Mesh> mesh) {
 }
 
 void MeshFilter::setShape(MeshShape shape) {
-    std::shared_ptr<Mesh> built = MeshShapes::build(shape);
+    std::shared_ptr<Mesh> built = MeshShapes::shared(shape);
     _mesh.reset();
     _shape = std::move(shape);
     _built = std::move(built);

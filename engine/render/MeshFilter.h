@@ -2,7 +2,7 @@
 // Holds the mesh that the MeshRenderer on the same object draws: a mesh asset, or a procedural
 // shape built from its settings (see MeshShape). Content names either one:
 //   "_mesh": "meshes/Floor.json"    or    "_shape": {"shape": "cylinder", "radius": 0.5, "height": 1}
-// An explicit mesh wins over a shape.
+// An explicit mesh wins over a shape. Filters with equal shape settings share one (read-only) mesh.
 #include "engine/core/Component.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshShapes.h"

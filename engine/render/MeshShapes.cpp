@@ -369,4 +369,24 @@ std::shared_ptr<Mesh> build(const MeshShape& s) {
                                 "\"; use box, plane, quad, sphere, cylinder, capsule, ring, extrudedPolygon or grid.");
 }
 
+std::shared_ptr<Mesh> shared(const MeshShape& shape) {
+    struct Entry {
+        MeshShape shape;
+        std::weak_ptr<Mesh> mesh;
+    };
+    static std::vector<Entry> cache;
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (it->mesh.expired()) {
+            it = cache.erase(it);
+        } else if (it->shape == shape) {
+            return it->mesh.lock();
+        } else {
+            ++it;
+        }
+    }
+    std::shared_ptr<Mesh> mesh = build(shape);
+    cache.push_back({shape, mesh});
+    return mesh;
+}
+
 }  // namespace engine::MeshShapes

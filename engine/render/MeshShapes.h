@@ -42,6 +42,9 @@ namespace engine::MeshShapes {
 // The mesh a MeshShape names; throws "[MeshShapes::build] ..." for an unknown or empty shape name,
 // and the shape function's own error for bad parameters.
 std::shared_ptr<Mesh> build(const MeshShape& shape);
+// The same, but one mesh for all equal settings while anyone holds it: a thousand characters share one
+// capsule. Such a mesh is read-only by agreement; copy it to change it.
+std::shared_ptr<Mesh> shared(const MeshShape& shape);
 
 std::shared_ptr<Mesh> box(const glm::vec3& size = glm::vec3(1.0f));
 // Width along x, depth along z, facing +y; `segments` cells along each side.

@@ -353,3 +353,33 @@ TEST_F(MeshRendererTest, MeshFilterHoldsAMeshOrBuildsItsShape) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MeshShapes, EqualShapeSettingsShareOneMeshWhileItIsHeld) {
+    MeshShape capsule;
+    capsule.shape = "capsule";
+    capsule.radius = 0.22f;
+    capsule.height = 0.9f;
+    MeshShape wider = capsule;
+    wider.radius = 0.3f;
+
+    MeshFilter first(capsule);
+    MeshFilter second(capsule);
+    MeshFilter other(wider);
+    EXPECT_EQ(first.mesh(), second.mesh());
+    EXPECT_NE(first.mesh(), other.mesh());
+
+    // Once nobody holds it, the next filter builds a fresh one rather than finding a stale entry.
+    std::weak_ptr<Mesh> gone;
+    {
+        MeshShape ring;
+        ring.shape = "ring";
+        ring.innerRadius = 0.4f;
+        MeshFilter only(ring);
+        gone = only.mesh();
+    }
+    EXPECT_TRUE(gone.expired());
+}
+
+}  // namespace
