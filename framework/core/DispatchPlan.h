@@ -21,6 +21,8 @@ struct DispatchPlan {
     };
 
     std::uint64_t version = 0;
+    // The data type every segment shares, or null when they differ (or there are none).
+    const void* uniformDataType = nullptr;
     std::vector<Segment> segments;
     std::vector<detail::HandlerCore> handlers;
 };

@@ -75,7 +75,7 @@ private:
     public:
         explicit DispatchScope(Dispatcher& dispatcher) : _dispatcher(dispatcher) { ++_dispatcher._dispatchDepth; }
         ~DispatchScope() {
-            if (--_dispatcher._dispatchDepth == 0) _dispatcher.releaseRetired();
+            if (--_dispatcher._dispatchDepth == 0 && _dispatcher.hasRetired()) _dispatcher.releaseRetired();
         }
         DispatchScope(const DispatchScope&) = delete;
         DispatchScope& operator=(const DispatchScope&) = delete;
@@ -90,6 +90,7 @@ private:
     void retire(std::unique_ptr<HandlerListBase> list);
     void retire(std::unique_ptr<DispatchPlan> plan);
     void releaseRetired();
+    bool hasRetired() const { return !_retiredLists.empty() || !_retiredMaps.empty() || !_retiredPlans.empty(); }
     static void checkRegistration(const char* where, const ListenerKey& listener, bool handlerBound);
     static void logMismatch(std::string_view prefix, const HandlerListBase& stored);
 
@@ -188,26 +189,48 @@ void Dispatcher::dispatch(engine::Object* sender, Event<T>& eventData, bool loca
     }
     std::unique_ptr<DispatchPlan> replaced;
     const DispatchPlan& plan = map->plan(_dispatchDepth > 1, replaced);
-    retire(std::move(replaced));
-    const auto& segments = plan.segments;
-    for (std::size_t i = 0; i < segments.size(); ++i) {
-        const DispatchPlan::Segment& segment = segments[i];
-        if (map->version() == plan.version) {
+    if (replaced) retire(std::move(replaced));
+    // A plan is never changed while it is walked, so its arrays can be held by pointer across the calls.
+    const DispatchPlan::Segment* segment = plan.segments.data();
+    const DispatchPlan::Segment* const lastSegment = segment + plan.segments.size();
+    const detail::HandlerCore* const handlers = plan.handlers.data();
+    const std::uint64_t planVersion = plan.version;
+    if (plan.uniformDataType == HandlerListBase::dataTypeOf<T>()) {
+        // Every key holds handlers of this type: walk them as one run, and look for a change only after a
+        // call, since only a handler can make one. After a change the rest of that key's handlers still
+        // run from the plan, and the keys after it are read as they are now.
+        const detail::HandlerCore* handler = handlers;
+        const detail::HandlerCore* const last = handlers + plan.handlers.size();
+        for (; handler != last; ++handler) {
+            if (handler->targetAlive())
+                reinterpret_cast<typename EventHandler<T>::Thunk>(handler->thunk)(handler->target, sender, eventData);
+            if (map->version() != planVersion) break;
+        }
+        if (handler == last) return;
+        const auto position = static_cast<std::uint32_t>(handler - handlers);
+        while (segment->end <= position) ++segment;
+        for (++handler; handler != handlers + segment->end; ++handler)
+            if (handler->targetAlive())
+                reinterpret_cast<typename EventHandler<T>::Thunk>(handler->thunk)(handler->target, sender, eventData);
+        ++segment;
+    }
+    for (; segment != lastSegment; ++segment) {
+        if (map->version() == planVersion) {
             // Nothing changed since the plan was made: the segment is the key's list.
-            if (segment.dataType == HandlerListBase::dataTypeOf<T>()) {
+            if (segment->dataType == HandlerListBase::dataTypeOf<T>()) {
                 // Plans hold bound handlers only, so the liveness check is all that stands before the call.
-                const detail::HandlerCore* handler = plan.handlers.data() + segment.begin;
-                const detail::HandlerCore* const last = plan.handlers.data() + segment.end;
+                const detail::HandlerCore* handler = handlers + segment->begin;
+                const detail::HandlerCore* const last = handlers + segment->end;
                 for (; handler != last; ++handler)
                     if (handler->targetAlive())
                         reinterpret_cast<typename EventHandler<T>::Thunk>(handler->thunk)(handler->target, sender, eventData);
             } else {
-                logMismatch("[Dispatcher::dispatch] Delegate signatures is not matched with method signature! ", *segment.list);
+                logMismatch("[Dispatcher::dispatch] Delegate signatures is not matched with method signature! ", *segment->list);
             }
             continue;
         }
         // The registry changed during this dispatch: read the key's list as it is now, if the key is still there.
-        HandlerListBase* stored = map->find(segment.key);
+        HandlerListBase* stored = map->find(segment->key);
         if (!stored) continue;
         if (boundTo<T>(*stored)) static_cast<HandlerList<T>*>(stored)->invoke(sender, eventData);
         else logMismatch("[Dispatcher::dispatch] Delegate signatures is not matched with method signature! ", *stored);

@@ -37,8 +37,7 @@ std::unique_ptr<HandlerListBase> ListenerMap::erase(const ListenerKey& key) {
     return old;
 }
 
-const DispatchPlan& ListenerMap::plan(bool oldPlanMayBeWalked, std::unique_ptr<DispatchPlan>& replaced) {
-    if (_plan && _plan->version == _version) return *_plan;
+const DispatchPlan& ListenerMap::remakePlan(bool oldPlanMayBeWalked, std::unique_ptr<DispatchPlan>& replaced) {
     if (!_plan || oldPlanMayBeWalked) {
         replaced = std::move(_plan);
         _plan = std::make_unique<DispatchPlan>();
@@ -49,6 +48,7 @@ const DispatchPlan& ListenerMap::plan(bool oldPlanMayBeWalked, std::unique_ptr<D
 
 void ListenerMap::fill(DispatchPlan& plan) const {
     plan.version = _version;
+    plan.uniformDataType = nullptr;
     plan.segments.clear();
     plan.handlers.clear();
     for (const Entry& entry : _entries) {
@@ -57,6 +57,11 @@ void ListenerMap::fill(DispatchPlan& plan) const {
         plan.handlers.insert(plan.handlers.end(), handlers.begin(), handlers.end());
         plan.segments.push_back(
             {entry.key, entry.list->dataType(), entry.list.get(), begin, static_cast<std::uint32_t>(plan.handlers.size())});
+    }
+    if (!plan.segments.empty()) {
+        plan.uniformDataType = plan.segments.front().dataType;
+        for (const DispatchPlan::Segment& segment : plan.segments)
+            if (segment.dataType != plan.uniformDataType) plan.uniformDataType = nullptr;
     }
 }
 

@@ -30,9 +30,13 @@ public:
 
     // The plan of the map as it is now. A stale plan nobody walks is rebuilt in place (its buffers are reused);
     // one that a running dispatch may still walk is handed out through `replaced` and a new one made.
-    const DispatchPlan& plan(bool oldPlanMayBeWalked, std::unique_ptr<DispatchPlan>& replaced);
+    const DispatchPlan& plan(bool oldPlanMayBeWalked, std::unique_ptr<DispatchPlan>& replaced) {
+        if (_plan && _plan->version == _version) return *_plan;  // the steady state, inline
+        return remakePlan(oldPlanMayBeWalked, replaced);
+    }
 
 private:
+    const DispatchPlan& remakePlan(bool oldPlanMayBeWalked, std::unique_ptr<DispatchPlan>& replaced);
     struct Entry {
         ListenerKey key;
         std::unique_ptr<HandlerListBase> list;

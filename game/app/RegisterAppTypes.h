@@ -1,0 +1,3 @@
+#pragma once
+// Joins the application start-up components to the content registry.
+void registerAppTypes();
