@@ -46,6 +46,8 @@ RenderFrame RenderModule::gatherFrame() {
     return frame;
 }
 
-void RenderModule::draw() { _backend->draw(gatherFrame()); }
+void RenderModule::draw() {
+    if (_drawing) _backend->draw(gatherFrame());
+}
 
 }  // namespace engine

@@ -16,12 +16,17 @@ public:
     void setBackend(std::unique_ptr<RenderBackend> backend);  // null restores the null backend
     RenderBackend& backend() const { return *_backend; }
 
+    // Off for runs that nobody watches (the simulator): draw() then gathers and hands over nothing.
+    void setDrawing(bool drawing) { _drawing = drawing; }
+    bool drawing() const { return _drawing; }
+
     void draw() override;
     // What draw() hands the backend, gathered now.
     static RenderFrame gatherFrame();
 
 private:
     std::unique_ptr<RenderBackend> _backend;
+    bool _drawing = true;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "game/app/GameContent.h"
 
+#include "game/app/RegisterAppTypes.h"
 #include "game/battle/RegisterBattleTypes.h"
 #include "game/data/RegisterDataTypes.h"
 #include "game/map/RegisterMapTypes.h"
@@ -7,6 +8,7 @@
 
 #include "framework/core/RegisterCoreTypes.h"
 #include "framework/persistence/RegisterPersistenceTypes.h"
+#include "framework/scenes/RegisterScenesTypes.h"
 #include "framework/ui/RegisterUiFrameworkTypes.h"
 
 #include "engine/content/ContentLoader.h"
@@ -18,10 +20,12 @@ void registerGameTypes() {
         Tovik::registerCoreTypes();
         Tovik::registerPersistenceTypes();
         Tovik::registerUiFrameworkTypes();
+        Tovik::registerScenesTypes();
         registerDataTypes();
         registerBattleTypes();
         registerMapTypes();
         registerHudTypes();
+        registerAppTypes();
         return true;
     }();
     (void)registered;

@@ -22,6 +22,7 @@
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/RenderModule.h"
 
 #include <nlohmann/json.hpp>
 
@@ -80,6 +81,7 @@ CampaignSummary CampaignRunner::run(const std::function<void(const BattleRecord&
     engine::Screen::setSize(_options.screenWidth, _options.screenHeight);
     auto input = std::make_shared<engine::ScriptedInputDriver>();
     world.moduleOrAdd<engine::InputModule>().setDriver(input);
+    world.moduleOrAdd<engine::RenderModule>().setDrawing(false);  // nobody watches: gather no frames
     engine::content::ContentLoader content(_options.contentDir);
     world.setBuildList(gameBuildList(content));
     world.loadScene(0);

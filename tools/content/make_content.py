@@ -613,21 +613,23 @@ def write_game_scene(continent_paths):
         comp("Canvas", {"_sortingOrder": 10}),
         comp("CanvasScaler", {"_uiScaleMode": 1, "_referenceResolution": SCREEN_REFERENCE, "_matchWidthOrHeight": 0.5}),
         comp("UIGameMenuCanvas", {
-            "_playerScoreText": "HUD/Score Header/Player Score",
-            "_opponentScoreText": "HUD/Score Header/Opponent Score",
-            "_playerFlag": "HUD/Score Header/Player Flag",
-            "_opponentFlag": "HUD/Score Header/Opponent Flag",
-            "_scoreHeaderObject": "HUD/Score Header",
-            "_countDownToStartText": "HUD/Count Down",
+            "_playerScoreText": "HUD/Safe Area/Score Header/Player Score",
+            "_opponentScoreText": "HUD/Safe Area/Score Header/Opponent Score",
+            "_playerFlag": "HUD/Safe Area/Score Header/Player Flag",
+            "_opponentFlag": "HUD/Safe Area/Score Header/Opponent Flag",
+            "_scoreHeaderObject": "HUD/Safe Area/Score Header",
+            "_countDownToStartText": "HUD/Safe Area/Count Down",
             "_uiCooldownPrefab": "templates/ui/Cooldown.json",
-            "_goToWarButton": "HUD/GoToWarButton",
-            "_scoreHeader": "HUD/Score Header",
+            "_goToWarButton": "HUD/Safe Area/GoToWarButton",
+            "_scoreHeader": "HUD/Safe Area/Score Header",
             "_gameOverPanel": "HUD/Game Over",
             "_defeatedPanel": "HUD/Defeated Panel",
             "_victoryPanel": "HUD/Victory Panel",
             "_replayButton": "HUD/Game Over/ReplayButton",
         }),
     ], children=[
+        obj("Safe Area", rect=rect((0, 0), (1, 1), size=(0, 0)),
+            components=[comp("SafeArea", {"ConformX": True, "ConformY": True, "Logging": False})], children=[
         obj("Score Header", rect=rect((0.5, 1), pivot=(0.5, 1), position=(0, -60), size=(900, 170)),
             components=[comp("CanvasGroup", {"_alpha": 0, "_interactable": False, "_blocksRaycasts": False}),
                         image((0, 0, 0, 0.35), raycast=False)],
@@ -640,8 +642,9 @@ def write_game_scene(continent_paths):
             ]),
         obj("Count Down", active=False, rect=rect((0.5, 0.5), position=(0, 200), size=(800, 300)), components=[text("3", 220)]),
         obj("GoToWarButton", rect=rect((0.5, 0), pivot=(0.5, 0), position=(0, 220), size=(620, 190)),
-            components=[image((0.92, 0.3, 0.2, 1)), comp("Button", {"_targetGraphic": "HUD/GoToWarButton"})],
+            components=[image((0.92, 0.3, 0.2, 1)), comp("Button", {"_targetGraphic": "HUD/Safe Area/GoToWarButton"})],
             children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text("GO TO WAR", 84)])]),
+        ]),
         end_panel("Victory Panel", (0.15, 0.6, 0.25, 0.92), "VICTORY"),
         end_panel("Defeated Panel", (0.7, 0.15, 0.12, 0.92), "DEFEAT"),
         obj("Game Over", active=False, rect=rect((0, 0), (1, 1), size=(0, 0)), components=[image((0, 0, 0, 0.7))], children=[
@@ -687,7 +690,26 @@ def write_game_scene(continent_paths):
     ])])
 
     aim_line = {"_useWorldSpace": True, "_startWidth": 0.45, "_endWidth": 0.2, "_positions": []}
+    transition_canvas = obj("TransitionCanvas", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[
+        comp("Canvas", {"_sortingOrder": 100}),
+        comp("CanvasScaler", {"_uiScaleMode": 1, "_referenceResolution": SCREEN_REFERENCE, "_matchWidthOrHeight": 0.5}),
+        comp("TransitionAgent", {"_transitionImage": "SceneManager/TransitionCanvas/TransitionImage",
+                                 "_loadingBar": "SceneManager/TransitionCanvas/LoadingBar",
+                                 "_loadingBarBG": "SceneManager/TransitionCanvas/LoadingBarBG",
+                                 "_progressText": "SceneManager/TransitionCanvas/ProgressText"}),
+    ], children=[
+        obj("TransitionImage", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[image((0.08, 0.10, 0.16, 0))]),
+        obj("LoadingBarBG", rect=rect((0.5, 0.15), size=(640, 28)), components=[image((0.2, 0.22, 0.28, 1), raycast=False)]),
+        obj("LoadingBar", rect=rect((0.5, 0.15), size=(640, 28)), components=[
+            comp("Image", {"_color": [0.30, 0.75, 0.35, 1], "_raycastTarget": False, "_type": 3, "_fillMethod": 0,
+                           "_fillOrigin": 0, "_fillAmount": 0})]),
+        obj("ProgressText", rect=rect((0.5, 0.15), position=(0, 44), size=(640, 40)),
+            components=[dict(text("Loading...", 32), enabled=False)]),
+    ])
     scene = {"kind": "scene", "name": "Game", "objects": [
+        obj("ApplicationInitializer", components=[comp("ApplicationInitializer", {"_useSocialSdk": True})]),
+        obj("SceneManager", components=[comp("SceneManager", {"_transitionAgent": "SceneManager/TransitionCanvas"})],
+            children=[transition_canvas]),
         obj("Dispatcher", components=[comp("Dispatcher")]),
         obj("Database", components=[comp("DBMigrationManager", {"_versionPrefab": "templates/Versions.json"}),
                                     comp("Database", {"_saveData": ["data/DataSO.json"], "_migrationManager": "Database"})]),

@@ -110,6 +110,14 @@ TEST_F(RenderModuleTest, AnotherBackendGetsTheFrameAndServesReadBack) {
     EXPECT_EQ(recording.renderers, 2u);
     EXPECT_EQ(recording.lights, 1u);
 
+    // A run nobody watches hands the backend nothing, and picks up again when drawing is back on.
+    module().setDrawing(false);
+    frames(3);
+    EXPECT_EQ(recording.frames, 2);
+    module().setDrawing(true);
+    frames(1);
+    EXPECT_EQ(recording.frames, 3);
+
     auto target = RenderTexture::create(2, 2);
     EXPECT_EQ(target->readPixels()->getPixel(1, 1), Color::green());
     EXPECT_EQ(recording.readBacks, 1);
