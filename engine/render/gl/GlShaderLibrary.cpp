@@ -78,9 +78,9 @@ vec3 shade(vec3 albedo, vec3 n, float gloss) {
     float wrap = clamp((dot(n, u_lightDir) + 0.4) / 1.4, 0.0, 1.0);
     vec3 ambient = mix(u_groundColor, u_skyColor, 0.5 + 0.5 * n.y);
     vec3 h = normalize(u_lightDir + v);
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 64.0, gloss)) * gloss * 0.25;
+    float specular = pow(max(dot(n, h), 0.0), mix(8.0, 64.0, gloss)) * gloss * 0.25;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
-    return albedo * (ambient + u_lightColor * wrap * 0.8) + u_lightColor * spec + vec3(rim);
+    return albedo * (ambient + u_lightColor * wrap * 0.8) + u_lightColor * specular + vec3(rim);
 }
 
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
@@ -165,8 +165,8 @@ void main() {
     vec3 v = normalize(u_cameraPos - v_world);
     float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0);
     vec3 h = normalize(u_lightDir + v);
-    float spec = pow(max(dot(n, h), 0.0), 80.0) * 0.6;
-    vec3 c = albedo * (0.55 + 0.45 * max(dot(n, u_lightDir), 0.0)) + u_lightColor * spec + u_skyColor * fresnel * 0.3;
+    float specular = pow(max(dot(n, h), 0.0), 80.0) * 0.6;
+    vec3 c = albedo * (0.55 + 0.45 * max(dot(n, u_lightDir), 0.0)) + u_lightColor * specular + u_skyColor * fresnel * 0.3;
     o_color = vec4(c, 1.0);
 #elif defined(VERTEX_COLOR)
     if (u_roundSprite != 0) base.a *= 1.0 - smoothstep(0.55, 1.0, length(v_uv * 2.0 - 1.0));

@@ -17,12 +17,12 @@ class AIControllerTest : public BattleLand {
 protected:
     // The opponent's group at (0, 0.5, 8); the player's far off on its own ground.
     LandSpec duel(float aiFactor) {
-        LandSpec spec;
-        spec.groups = {{{0.0f, 0.5f, 8.0f}, GroupType::Opponent}, {{-20.0f, 0.5f, -12.0f}, GroupType::Player}};
-        spec.aiFactor = aiFactor;
-        spec.withOpponent = true;
-        spec.withPlayerController = false;
-        return spec;
+        LandSpec layout;
+        layout.groups = {{{0.0f, 0.5f, 8.0f}, GroupType::Opponent}, {{-20.0f, 0.5f, -12.0f}, GroupType::Player}};
+        layout.aiFactor = aiFactor;
+        layout.withOpponent = true;
+        layout.withPlayerController = false;
+        return layout;
     }
     ControlGroup& target() { return group(0); }
     engine::Rigidbody& body(ControlGroup& g) { return *g.getComponent<engine::Rigidbody>(); }

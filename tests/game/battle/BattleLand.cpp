@@ -69,7 +69,7 @@ MapPart& buildHalf(GameObject& land, const std::string& name, CountryType countr
 }
 
 // One land of the continent template, with its groups under the group parent.
-LevelItem& buildLand(GameObject& continent, const std::string& name, const glm::vec3& at, const std::vector<GroupSpec>& specs,
+LevelItem& buildLand(GameObject& continent, const std::string& name, const glm::vec3& at, const std::vector<GroupSpec>& layouts,
                      const std::shared_ptr<ConfigSO>& config, const std::vector<glm::vec3>& checkPointPositions) {
     GameObject& landObject = templateChild(continent, name, at);
     LevelItem& land = landObject.addComponent<LevelItem>();
@@ -79,9 +79,9 @@ LevelItem& buildLand(GameObject& continent, const std::string& name, const glm::
     camMarker.transform().setRotation(battle::lookRotation({0, -1, 0}, {0, 0, 1}));
 
     std::vector<Ref<ControlGroup>> groups;
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        const GroupSpec& spec = specs[i];
-        GameObject& g = templateChild(groupParent, "Group " + std::to_string(i), spec.position);
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        const GroupSpec& layout = layouts[i];
+        GameObject& g = templateChild(groupParent, "Group " + std::to_string(i), layout.position);
         g.setLayer(GroupController::GROUP_LAYER);
         auto& body = g.addComponent<engine::Rigidbody>();
         body.setDrag(1.5f);
@@ -96,8 +96,8 @@ LevelItem& buildLand(GameObject& continent, const std::string& name, const glm::
         ring.addComponent<engine::MeshRenderer>(material("ring"));
         Cooldown& cooldown = ring.addComponent<Cooldown>();
         ring.setActive(false);
-        setField(group, "_groupType", spec.side);
-        setField(group, "_groupSize", spec.size);
+        setField(group, "_groupType", layout.side);
+        setField(group, "_groupSize", layout.size);
         setField(group, "_cooldown", Ref<Cooldown>(&cooldown));
         groups.emplace_back(group);
     }
@@ -137,11 +137,11 @@ void BattleLand::TearDown() {
         EXPECT_NE(line.level, engine::LogLevel::Error) << "error logged: " << line.text;
 }
 
-void BattleLand::build(const LandSpec& spec) {
-    config->aiFactor = spec.aiFactor;
+void BattleLand::build(const LandSpec& layout) {
+    config->aiFactor = layout.aiFactor;
     data = std::make_shared<DataSO>();
     data->continent = 0;
-    data->landId = spec.landId;
+    data->landId = layout.landId;
 
     sceneObject("Dispatcher").addComponent<Tovik::Dispatcher>();
 
@@ -158,7 +158,7 @@ void BattleLand::build(const LandSpec& spec) {
     buildHud();
 
     GameObject& sea = sceneObject("Sea");
-    GameObject& continent = buildContinentTemplate(spec);
+    GameObject& continent = buildContinentTemplate(layout);
     GameObject& levels = sceneObject("LevelManager");
     LevelManager& manager = levels.addComponent<LevelManager>();
     setField(manager, "_data", data);
@@ -167,7 +167,7 @@ void BattleLand::build(const LandSpec& spec) {
 
     sceneObject("GameManager").addComponent<GameManager>();
 
-    if (spec.withOpponent) {
+    if (layout.withOpponent) {
         GameObject& arrow = sceneObject("Opponent arrow", {9999.0f, 9999.0f, 9999.0f});
         opponentArrow = &arrow.transform();
         GameObject& ai = sceneObject("Opponent");
@@ -175,7 +175,7 @@ void BattleLand::build(const LandSpec& spec) {
         opponent = &ai.addComponent<AIController>();
         opponent->setArrowHead(opponentArrow);
     }
-    if (spec.withPlayerController) {
+    if (layout.withPlayerController) {
         GameObject& arrow = sceneObject("Player arrow", {9999.0f, 9999.0f, 9999.0f});
         playerArrow = &arrow.transform();
         GameObject& controller = sceneObject("GroupController");
@@ -186,7 +186,7 @@ void BattleLand::build(const LandSpec& spec) {
     frames(1);
 }
 
-GameObject& BattleLand::buildContinentTemplate(const LandSpec& spec) {
+GameObject& BattleLand::buildContinentTemplate(const LandSpec& layout) {
     GameObject& root = GameObject::createTemplate("Continent");
     LevelHandler& handler = root.addComponent<LevelHandler>();
     GameObject& mapView = templateChild(root, "MapView", {0.0f, 60.0f, 0.0f});
@@ -194,12 +194,12 @@ GameObject& BattleLand::buildContinentTemplate(const LandSpec& spec) {
     GameObject& border = templateChild(root, "Border");
 
     std::vector<Ref<LevelItem>> lands;
-    for (int i = 0; i < spec.landCount; ++i) {
-        const bool current = i == spec.landId;
+    for (int i = 0; i < layout.landCount; ++i) {
+        const bool current = i == layout.landId;
         // Only the land in play has groups; the others stand far off so that nothing meets them.
         const glm::vec3 at = current ? glm::vec3(0.0f) : glm::vec3(0.0f, 0.0f, 500.0f + 100.0f * static_cast<float>(i));
-        lands.emplace_back(buildLand(root, "Land " + std::to_string(i), at, current ? spec.groups : std::vector<GroupSpec>{}, config,
-                                     spec.checkPoints));
+        lands.emplace_back(buildLand(root, "Land " + std::to_string(i), at, current ? layout.groups : std::vector<GroupSpec>{}, config,
+                                     layout.checkPoints));
     }
     setField(handler, "_mapViewCamPosition", Ref<engine::Transform>(&mapView.transform()));
     setField(handler, "_levelItems", lands);

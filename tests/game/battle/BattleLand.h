@@ -58,7 +58,7 @@ protected:
     void TearDown() override;
 
     // Builds the scene and runs one frame, so the game manager has started the progression.
-    void build(const LandSpec& spec);
+    void build(const LandSpec& layout);
 
     // ---- the land in play ----
     LevelItem& land() const;
@@ -95,7 +95,7 @@ protected:
     engine::GameObject* defeatPanel = nullptr;
 
 private:
-    engine::GameObject& buildContinentTemplate(const LandSpec& spec);
+    engine::GameObject& buildContinentTemplate(const LandSpec& layout);
     void buildHud();
     void buildFlags();
     void buildCharacters();

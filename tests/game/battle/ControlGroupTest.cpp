@@ -50,10 +50,10 @@ protected:
     engine::Rigidbody& body(ControlGroup& group) { return *group.getComponent<engine::Rigidbody>(); }
     // Two player groups and one opponent group, far enough apart not to meet.
     static LandSpec twoAndOne() {
-        LandSpec spec;
-        spec.groups = {{{-10.0f, 0.5f, -8.0f}, GroupType::Player}, {{10.0f, 0.5f, -8.0f}, GroupType::Player},
+        LandSpec layout;
+        layout.groups = {{{-10.0f, 0.5f, -8.0f}, GroupType::Player}, {{10.0f, 0.5f, -8.0f}, GroupType::Player},
                        {{0.0f, 0.5f, 8.0f}, GroupType::Opponent}};
-        return spec;
+        return layout;
     }
 };
 
@@ -66,9 +66,9 @@ class GroupLayout : public ControlGroupTest, public testing::WithParamInterface<
 
 TEST_P(GroupLayout, CharactersStandOnRingsAroundTheCentre) {
     const LayoutCase& c = GetParam();
-    LandSpec spec;
-    spec.groups = {{{0.0f, 0.5f, -8.0f}, GroupType::Player, c.size}, {{0.0f, 0.5f, 8.0f}, GroupType::Opponent, 1}};
-    build(spec);
+    LandSpec layout;
+    layout.groups = {{{0.0f, 0.5f, -8.0f}, GroupType::Player, c.size}, {{0.0f, 0.5f, 8.0f}, GroupType::Opponent, 1}};
+    build(layout);
     goToWar();  // the arena (and its groups) comes up
     frames(1);
     ControlGroup& g = group(0);
@@ -144,9 +144,9 @@ TEST_F(ControlGroupTest, OutsideTheFightAGroupKeepsItsSide) {
 }
 
 TEST_F(ControlGroupTest, ALandWithoutCheckPointsKeepsEverySide) {
-    LandSpec spec = twoAndOne();
-    spec.checkPoints.clear();
-    build(spec);
+    LandSpec layout = twoAndOne();
+    layout.checkPoints.clear();
+    build(layout);
     startFight();
     place(group(0), 6.0f);
     frames(3);
@@ -189,10 +189,10 @@ TEST_F(ControlGroupTest, AFastGroupFliesThenCoolsForASecondBeforeItIsReady) {
 }
 
 TEST_F(ControlGroupTest, AReadyGroupKnockedByAFlyingOneCoolsDownToo) {
-    LandSpec spec;
-    spec.groups = {{{-12.0f, 0.5f, -8.0f}, GroupType::Player}, {{0.0f, 0.5f, -8.0f}, GroupType::Player},
+    LandSpec layout;
+    layout.groups = {{{-12.0f, 0.5f, -8.0f}, GroupType::Player}, {{0.0f, 0.5f, -8.0f}, GroupType::Player},
                    {{0.0f, 0.5f, 8.0f}, GroupType::Opponent}};
-    build(spec);
+    build(layout);
     startFight();
     ControlGroup& struck = group(1);
     body(group(0)).setVelocity({80.0f, 0.0f, 0.0f});
@@ -203,9 +203,9 @@ TEST_F(ControlGroupTest, AReadyGroupKnockedByAFlyingOneCoolsDownToo) {
 }
 
 TEST_F(ControlGroupTest, CheckPointLookups) {
-    LandSpec spec = twoAndOne();
-    spec.checkPoints = {{-10.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}};
-    build(spec);
+    LandSpec layout = twoAndOne();
+    layout.checkPoints = {{-10.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}};
+    build(layout);
     const auto& points = land().checkPoints();
     engine::GameObject& probe = engine::GameObject::create("Probe");
 

@@ -46,10 +46,10 @@ protected:
         frames(2);
     }
     static LandSpec fourAgainstThree() {
-        LandSpec spec;
-        for (int i = 0; i < 4; ++i) spec.groups.push_back({{-15.0f + 10.0f * i, 0.5f, -8.0f}, GroupType::Player});
-        for (int i = 0; i < 3; ++i) spec.groups.push_back({{-10.0f + 10.0f * i, 0.5f, 8.0f}, GroupType::Opponent});
-        return spec;
+        LandSpec layout;
+        for (int i = 0; i < 4; ++i) layout.groups.push_back({{-15.0f + 10.0f * i, 0.5f, -8.0f}, GroupType::Player});
+        for (int i = 0; i < 3; ++i) layout.groups.push_back({{-10.0f + 10.0f * i, 0.5f, 8.0f}, GroupType::Opponent});
+        return layout;
     }
 };
 
@@ -88,10 +88,10 @@ class WinnerRule : public GameManagerTest, public testing::WithParamInterface<Wi
 
 TEST_P(WinnerRule, TheSideWhoseGroundEmptiesWins) {
     const WinnerCase& c = GetParam();
-    LandSpec spec = fourAgainstThree();
-    spec.landId = c.landId;
-    spec.landCount = c.landId == 0 ? 1 : 2;
-    build(spec);
+    LandSpec layout = fourAgainstThree();
+    layout.landId = c.landId;
+    layout.landCount = c.landId == 0 ? 1 : 2;
+    build(layout);
     EXPECT_EQ(LevelManager::levelType, c.landId == 0 ? LevelType::TUTORIAL : LevelType::NORMAL);
     startFight();
     ASSERT_EQ(GameManager::gameState(), GameState::PLAYING);
@@ -130,10 +130,10 @@ TEST_F(GameManagerTest, ALandWithoutGroupsIsWonOnArrival) {
 }
 
 TEST_F(GameManagerTest, ScoresFreezeAtTheEnd) {
-    LandSpec spec;
-    spec.groups = {{{-5.0f, 0.5f, -8.0f}, GroupType::Player}, {{5.0f, 0.5f, 8.0f}, GroupType::Opponent},
+    LandSpec layout;
+    layout.groups = {{{-5.0f, 0.5f, -8.0f}, GroupType::Player}, {{5.0f, 0.5f, 8.0f}, GroupType::Opponent},
                    {{15.0f, 0.5f, 8.0f}, GroupType::Opponent}};
-    build(spec);
+    build(layout);
     startFight();
     carry(group(0), 8.0f);
     ASSERT_EQ(GameManager::gameState(), GameState::END_GAME);

@@ -14,11 +14,11 @@ class GroupControllerTest : public BattleLand {
 protected:
     // One player group at (0, 0.5, -8) and one opponent group far off.
     static LandSpec oneEach(int landId = 1) {
-        LandSpec spec;
-        spec.groups = {{{0.0f, 0.5f, -8.0f}, GroupType::Player}, {{20.0f, 0.5f, 12.0f}, GroupType::Opponent}};
-        spec.landId = landId;
-        spec.landCount = landId == 0 ? 1 : 2;
-        return spec;
+        LandSpec layout;
+        layout.groups = {{{0.0f, 0.5f, -8.0f}, GroupType::Player}, {{20.0f, 0.5f, 12.0f}, GroupType::Opponent}};
+        layout.landId = landId;
+        layout.landCount = landId == 0 ? 1 : 2;
+        return layout;
     }
     ControlGroup& mine() { return group(0); }
     ControlGroup& theirs() { return group(1); }

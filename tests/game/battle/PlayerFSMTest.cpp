@@ -130,9 +130,9 @@ TEST_F(PlayerFSMTest, OnlyIdleAndRunAreRegistered) {
 class CharacterOnLand : public BattleLand {};
 
 TEST_F(CharacterOnLand, CharactersRunWhileTheirGroupFliesAndFaceItsMotion) {
-    LandSpec spec;
-    spec.groups = {{{-10.0f, 0.5f, -8.0f}, GroupType::Player}, {{10.0f, 0.5f, 8.0f}, GroupType::Opponent}};
-    build(spec);
+    LandSpec layout;
+    layout.groups = {{{-10.0f, 0.5f, -8.0f}, GroupType::Player}, {{10.0f, 0.5f, 8.0f}, GroupType::Opponent}};
+    build(layout);
     startFight();
     ControlGroup& g = group(0);
     std::vector<PlayerFSM*> crowd;
