@@ -92,7 +92,10 @@ void World::tick(double unscaledDelta) {
     // Fixed steps: as many as the accumulated scaled time holds.
     _fixedAccumulator += scaled;
     const double step = _time.fixedDeltaTime;
-    while (_fixedAccumulator + 1e-9 >= step && step > 0) {
+    // The step is a float (1/60 rounds up by about 1e-9) and frame times are doubles: a tolerance of a
+    // ten-thousandth of a step keeps a 60 Hz frame from running no step on one frame and two on another.
+    const double tolerance = step * 1e-4;
+    while (step > 0 && _fixedAccumulator + tolerance >= step) {
         _fixedAccumulator -= step;
         _time.fixedTime += step;
         _time.inFixedStep = true;

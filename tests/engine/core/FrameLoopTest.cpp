@@ -158,6 +158,14 @@ TEST_F(FrameLoop, FixedStepsStayInStepWithAMatchingFrameRate) {
     }
 }
 
+TEST_F(FrameLoop, AMatchingFrameRateStepsOnEveryFrameFromTheFirst) {
+    // 1/60 as a float is a little longer than the frame's 1/60 as a double.
+    auto& module = world->addModule<RecordingModule>();
+    Time::setFixedDeltaTime(1.0f / 60.0f);
+    frames(30);
+    EXPECT_EQ(module.fixedSteps, 30);
+}
+
 TEST_F(FrameLoop, InsideAFixedStepTheClockIsTheFixedOne) {
     struct FixedReader : Component {
         BL_COMPONENT(FixedReader)
