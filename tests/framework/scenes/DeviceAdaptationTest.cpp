@@ -98,16 +98,19 @@ TEST_F(DeviceManagerTest, InitializeLogsTheBlockThenAdaptsToThisMachine) {
 
 class SafeAreaTest : public testing_support::WorldTest {
 protected:
-    SafeAreaTest() {
+    // Debug builds are development runs by default; these tests choose for themselves.
+    SafeAreaTest() : _wasDevelopment(engine::Application::isDevelopmentBuild()) {
+        engine::Application::setDevelopmentBuild(false);
         engine::Screen::setSize(1000, 2000);
         engine::Screen::setOrientation(engine::ScreenOrientation::Portrait);
         engine::Screen::setSafeArea({0, 100, 1000, 1800});
     }
     ~SafeAreaTest() override {
         Tovik::SafeArea::Sim = Tovik::SimDevice::None;
-        engine::Application::setDevelopmentBuild(false);
+        engine::Application::setDevelopmentBuild(_wasDevelopment);
         engine::Screen::reset();
     }
+    const bool _wasDevelopment;
     // Made inactive so that the settings are in place when it wakes.
     Tovik::SafeArea& makePanel(bool conformX = true, bool conformY = true, bool logging = true) {
         engine::GameObject& go = engine::GameObject::create("Panel", std::make_unique<engine::RectTransform>());
