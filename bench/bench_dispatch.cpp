@@ -4,6 +4,9 @@
 // the medians at 10 listeners.
 #include "framework/core/Dispatcher.h"
 
+#include "bench/support/CountingAllocator.h"
+#include "bench/support/RunRecorder.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -21,36 +24,20 @@
 // ---------------------------------------------------------------- allocation counting
 
 namespace {
-bool g_counting = false;
-std::uint64_t g_allocations = 0;
-
-void* counted(std::size_t size) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-// Counts the allocations made while it is counting.
+// Counts the allocations made between open and close.
 class AllocationWindow {
 public:
-    void open() {
-        g_allocations = 0;
-        g_counting = true;
-    }
+    void open() { _start = bench::allocationCount(); }
     void close(benchmark::State& state) {
-        g_counting = false;
+        const std::size_t allocations = bench::allocationCount() - _start;
         double iterations = static_cast<double>(state.iterations());
-        state.counters["allocs_per_dispatch"] = iterations > 0 ? static_cast<double>(g_allocations) / iterations : 0.0;
+        state.counters["allocs_per_dispatch"] = iterations > 0 ? static_cast<double>(allocations) / iterations : 0.0;
     }
+
+private:
+    std::size_t _start = 0;
 };
 }  // namespace
-
-void* operator new(std::size_t size) { return counted(size); }
-void* operator new[](std::size_t size) { return counted(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 // ---------------------------------------------------------------- the three contenders
 
@@ -150,38 +137,16 @@ DISPATCH_BENCHMARK(BM_FunctionLoopFloor);
 DISPATCH_BENCHMARK(BM_Signals2);
 DISPATCH_BENCHMARK(BM_Signals2NoLock);
 
-// Keeps the medians for the summary line while the console shows the table.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    struct Median {
-        double ns = 0.0;
-        double allocs = 0.0;
-    };
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
-            Median& m = medians[run.run_name.function_name + "/" + run.run_name.args];
-            m.ns = run.GetAdjustedRealTime();
-            auto it = run.counters.find("allocs_per_dispatch");
-            if (it != run.counters.end()) m.allocs = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, Median> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::Log::setConsoleEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    auto median = [&](const char* name) { return reporter.medians[std::string(name) + "/10"]; };
+    bench::RunRecorder runs;
+    if (!bench::runBenchmarks(argc, argv, runs)) return 1;
+    auto medianNs = [&](const char* name) { return runs.realNs(std::string(name) + "/10", "median"); };
     std::fflush(stdout);
-    std::printf("dispatch10_ns=%.1f floor10_ns=%.1f signals2_10_ns=%.1f allocs_per_dispatch=%g\n",
-                median("BM_TovikDispatch").ns, median("BM_FunctionLoopFloor").ns, median("BM_Signals2").ns,
-                median("BM_TovikDispatch").allocs);
+    std::printf("dispatch10_ns=%.1f floor10_ns=%.1f signals2_10_ns=%.1f allocs_per_dispatch=%g\n", medianNs("BM_TovikDispatch"),
+                medianNs("BM_FunctionLoopFloor"), medianNs("BM_Signals2"),
+                runs.counter("BM_TovikDispatch/10", "allocs_per_dispatch", "median"));
     return 0;
 }

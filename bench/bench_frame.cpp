@@ -24,6 +24,8 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Screen.h"
 
+#include "bench/support/RunRecorder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -147,32 +149,18 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
 
-// Prints the usual table and keeps each benchmark's time per iteration for the summary line.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration) microseconds[run.run_name.function_name] = run.GetAdjustedCPUTime();
-    }
-    std::map<std::string, double> microseconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::Log::setConsoleEnabled(false);
     registerGameTypes();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    bench::RunRecorder runs;
+    if (!bench::runBenchmarks(argc, argv, runs)) return 1;
     g_arena.reset();
-    auto figure = [&](const char* name) {
-        auto it = reporter.microseconds.find(name);
-        return it == reporter.microseconds.end() ? -1.0 : it->second;
+    auto microseconds = [&](const char* name) {
+        const double ns = runs.cpuNs(name);
+        return ns < 0.0 ? -1.0 : ns / 1e3;
     };
-    std::printf("frame_us=%.1f physics_us=%.1f\n", figure("BM_Frame"), figure("BM_PhysicsStep"));
+    std::printf("frame_us=%.1f physics_us=%.1f\n", microseconds("BM_Frame"), microseconds("BM_PhysicsStep"));
     return 0;
 }

@@ -11,6 +11,8 @@
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Rigidbody.h"
 
+#include "bench/support/RunRecorder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -150,30 +152,12 @@ void BM_LandStepOnTheMap(benchmark::State& state) {
 }
 BENCHMARK(BM_LandStepOnTheMap)->ArgName("statics")->Arg(100)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// Keeps each benchmark's per-iteration time so that the summary line uses the figures shown above it.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            perIterationUs[run.benchmark_name()] = run.GetAdjustedRealTime() * 1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> perIterationUs;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    double us = -1.0;
-    for (const auto& [name, perStep] : reporter.perIterationUs)
-        if (name.rfind("BM_LandStep/throwing:1", 0) == 0) us = perStep;
-    std::printf("physics_step_us=%.2f\n", us);
+    bench::RunRecorder runs;
+    if (!bench::runBenchmarks(argc, argv, runs)) return 1;
+    const double ns = runs.realNs("BM_LandStep/throwing:1");
+    std::printf("physics_step_us=%.2f\n", ns < 0.0 ? -1.0 : ns / 1e3);
     return 0;
 }

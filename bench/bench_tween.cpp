@@ -6,6 +6,9 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenEngine.h"
 
+#include "bench/support/CountingAllocator.h"
+#include "bench/support/RunRecorder.h"
+
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
 
@@ -16,45 +19,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-// ---------------------------------------------------------------- counting every heap allocation
-
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-
-void* countedAlloc(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* countedAlignedAlloc(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return countedAlloc(size); }
-void* operator new[](std::size_t size) { return countedAlloc(size); }
-void* operator new(std::size_t size, std::align_val_t a) { return countedAlignedAlloc(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return countedAlignedAlloc(size, a); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -146,9 +110,9 @@ void BM_TweenStartAfterWarmUp(benchmark::State& state) {
     std::size_t allocations = 0;
     std::size_t starts = 0;
     for (auto _ : state) {
-        const std::size_t before = g_allocations.load(std::memory_order_relaxed);
+        const std::size_t before = bench::allocationCount();
         startRound();
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += bench::allocationCount() - before;
         starts += TWEENS;
         state.PauseTiming();
         engine::Tween::killAll();
@@ -162,30 +126,14 @@ void BM_TweenStartAfterWarmUp(benchmark::State& state) {
 BENCHMARK(BM_TweenStartAfterWarmUp);
 
 // Keeps each benchmark's last per-iteration time so that the summary line uses the figures shown above it.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-            const double ns = run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            perIteration[run.benchmark_name()] = ns;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> perIteration;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    bench::RunRecorder runs;
+    if (!bench::runBenchmarks(argc, argv, runs)) return 1;
     auto perStep = [&](const char* name) {
-        auto it = reporter.perIteration.find(name);
-        return it == reporter.perIteration.end() ? -1.0 : it->second / TWEENS;
+        const double ns = runs.realNs(name);
+        return ns < 0.0 ? -1.0 : ns / TWEENS;
     };
     std::printf("tween_step_ns=%.2f tweeny_step_ns=%.2f allocs_per_start=%g\n", perStep("BM_TweenStep/scattered:0"),
                 perStep("BM_TweenyStep"), g_allocsPerStart);
