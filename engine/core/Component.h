@@ -23,11 +23,28 @@ class Transform;
 class Collider;
 struct Collision;
 
+namespace detail {
+// Deduces C from a pointer to a member function taking nothing; picks that overload out of a set.
+template <class C> C* declaringClass(void (C::*)()) { return nullptr; }
+}  // namespace detail
+
+// Which of the per-frame callbacks a component's class overrides (a bit each); the world calls only those.
+enum FrameCallback : std::uint8_t { FIXED_UPDATE = 1, UPDATE = 2, LATE_UPDATE = 4, ALL_FRAME_CALLBACKS = 7 };
+
 #define BL_COMPONENT(ClassName)                                                                      \
 public:                                                                                             \
     static constexpr std::string_view staticTypeName() { return #ClassName; }                       \
     std::string_view typeName() const override { return #ClassName; }                               \
     std::unique_ptr<::engine::Component> clone() const override { return std::make_unique<ClassName>(*this); } \
+    std::uint8_t frameCallbacks() const override {                                                  \
+        /* The class that declares the callback nearest to ClassName: Component's means no override. */ \
+        using ::engine::detail::declaringClass;                                                     \
+        using Base = ::engine::Component*;                                                          \
+        return static_cast<std::uint8_t>(                                                           \
+            (std::is_same_v<decltype(declaringClass(&ClassName::fixedUpdate)), Base> ? 0 : ::engine::FIXED_UPDATE) | \
+            (std::is_same_v<decltype(declaringClass(&ClassName::update)), Base> ? 0 : ::engine::UPDATE) | \
+            (std::is_same_v<decltype(declaringClass(&ClassName::lateUpdate)), Base> ? 0 : ::engine::LATE_UPDATE)); \
+    }                                                                                               \
                                                                                                     \
 private:
 
@@ -81,6 +98,8 @@ public:
 
     // Whether the engine calls update/fixedUpdate/lateUpdate at all; data-only components say no.
     virtual bool wantsFrameCallbacks() const { return true; }
+    // The FrameCallback bits of the callbacks this class overrides (BL_COMPONENT fills it in).
+    virtual std::uint8_t frameCallbacks() const { return ALL_FRAME_CALLBACKS; }
 
     // A dense number for this component's concrete type (1, 2, ...), the same for every instance of it.
     std::uint32_t typeSlot() const;

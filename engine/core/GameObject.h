@@ -34,7 +34,10 @@ public:
     std::string name() const override { return _name; }
     void setName(std::string name) { _name = std::move(name); }
     const std::string& tag() const { return _tag; }
-    void setTag(std::string tag) { _tag = std::move(tag); }
+    void setTag(std::string tag) {
+        _tag = std::move(tag);
+        hierarchyChanged();
+    }
     bool compareTag(std::string_view tag) const { return _tag == tag; }
     int layer() const { return _layer; }
     void setLayer(int layer);  // 0..31
@@ -48,6 +51,9 @@ public:
         return _activeCached;
     }
     void setActive(bool active);
+    // Moves on with anything that can change what a search of the loaded objects by tag or activity
+    // finds, so a caller may keep a search's answer until it does.
+    static std::uint64_t hierarchyEpoch() { return s_hierarchyEpoch; }
 
     Transform& transform() const { return *_transform; }
     Scene scene() const;

@@ -18,13 +18,18 @@ Transform::Transform(const Transform& other)
 Transform::~Transform() = default;
 
 void Transform::markDirty() {
-    if (_dirty) {
-        // Children of a dirty transform are dirty already, unless they were read since; walk anyway.
-    }
+    // Reading a transform cleans its ancestors first, so below a transform dirty in both caches
+    // every descendant is dirty too: the walk may stop, unless one below wants to hear of every change.
+    if (_dirty && _rotationDirty && !_placementHookBelow) return;
     _dirty = true;
     _rotationDirty = true;
     for (Transform* c : _children) c->markDirty();
     onPlacementChanged();
+}
+
+void Transform::notePlacementHooks() {
+    if (!_placementHookBelow) return;
+    for (Transform* p = _parent; p && !p->_placementHookBelow; p = p->_parent) p->_placementHookBelow = true;
 }
 
 void Transform::setLocalPosition(const glm::vec3& p) { _localPosition = p; markDirty(); }
@@ -49,6 +54,17 @@ glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]
 
 void Transform::setPosition(const glm::vec3& p) {
     _localPosition = _parent ? glm::vec3(_parent->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p;
+    markDirty();
+}
+
+void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    if (_parent) {
+        _localPosition = glm::vec3(_parent->worldToLocalMatrix() * glm::vec4(p, 1.0f));
+        _localRotation = glm::normalize(glm::inverse(_parent->rotation()) * q);
+    } else {
+        _localPosition = p;
+        _localRotation = glm::normalize(q);
+    }
     markDirty();
 }
 

@@ -32,6 +32,7 @@ public:
     void setPosition(const glm::vec3& p);
     glm::quat rotation() const;
     void setRotation(const glm::quat& q);
+    void setPositionAndRotation(const glm::vec3& p, const glm::quat& q);  // one change, not two
     glm::vec3 eulerAngles() const;                // degrees
     void setEulerAngles(const glm::vec3& degrees);
     glm::vec3 lossyScale() const;
@@ -67,12 +68,17 @@ public:
 protected:
     // A derived transform (a UI rectangle) may refresh its own cache when placement changes.
     virtual void onPlacementChanged() {}
+    // Called from the constructors of a transform that overrides onPlacementChanged: its ancestors
+    // then always walk down to it, where a change would otherwise stop at a transform dirty already.
+    void wantPlacementCallbacks() { _placementHookBelow = true; }
 
 private:
     friend class GameObject;
     friend class World;
     void markDirty();
     void detachFromParent();
+    // After attaching to _parent: a subtree with placement hooks marks its new ancestors.
+    void notePlacementHooks();
 
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -83,6 +89,7 @@ private:
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool _dirty = true;
     mutable bool _rotationDirty = true;  // apart from _dirty: each cache fills only when read
+    bool _placementHookBelow = false;      // this or a descendant wants every change; never cleared
 };
 
 }  // namespace engine

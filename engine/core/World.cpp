@@ -101,8 +101,10 @@ void World::tick(double unscaledDelta) {
         _time.inFixedStep = true;
         std::size_t n = _behaviours.size();
         for (std::size_t i = 0; i < n; ++i) {
-            Component* c = _behaviours[i];
-            if (c && c->_started) guarded([&] { c->fixedUpdate(); });
+            const Behaviour& b = _behaviours[i];
+            if (!(b.callbacks & FIXED_UPDATE) || !b.component) continue;
+            Component* c = b.component;
+            if (c->_started) guarded([&] { c->fixedUpdate(); });
         }
         for (auto& m : _modules) guarded([&] { m->fixedStep(static_cast<float>(step)); });
         _time.inFixedStep = false;
@@ -120,15 +122,19 @@ void World::tick(double unscaledDelta) {
 
     std::size_t n = _behaviours.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = _behaviours[i];
-        if (c && c->_started) guarded([&] { c->update(); });
+        const Behaviour& b = _behaviours[i];
+        if (!(b.callbacks & UPDATE) || !b.component) continue;
+        Component* c = b.component;
+        if (c->_started) guarded([&] { c->update(); });
     }
     _routines.resumeFrameAndTimeWaits();
     for (auto& m : _modules) guarded([&] { m->afterRoutines(); });
     n = _behaviours.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = _behaviours[i];
-        if (c && c->_started) guarded([&] { c->lateUpdate(); });
+        const Behaviour& b = _behaviours[i];
+        if (!(b.callbacks & LATE_UPDATE) || !b.component) continue;
+        Component* c = b.component;
+        if (c->_started) guarded([&] { c->lateUpdate(); });
     }
     for (auto& m : _modules) guarded([&] { m->draw(); });
     _routines.resumeEndOfFrameWaits();
@@ -163,12 +169,14 @@ void World::runDeferredDestroys() {
 }
 
 void World::compactBehaviours() {
+    if (!_behaviourHoles) return;
+    _behaviourHoles = false;
     std::size_t w = 0;
     for (std::size_t r = 0; r < _behaviours.size(); ++r) {
-        Component* c = _behaviours[r];
+        Component* c = _behaviours[r].component;
         if (!c) continue;
         c->_behaviourIndex = static_cast<int>(w);
-        _behaviours[w++] = c;
+        _behaviours[w++] = _behaviours[r];
     }
     _behaviours.resize(w);
 }
@@ -183,14 +191,17 @@ void World::flushGraveyard() {
 }
 
 void World::addBehaviour(Component& c) {
-    if (!c.wantsFrameCallbacks() || c._behaviourIndex >= 0) return;
+    if (c._behaviourIndex >= 0 || !c.wantsFrameCallbacks()) return;
+    const std::uint8_t callbacks = c.frameCallbacks();
+    if (callbacks == 0) return;
     c._behaviourIndex = static_cast<int>(_behaviours.size());
-    _behaviours.push_back(&c);
+    _behaviours.push_back({&c, callbacks});
 }
 
 void World::removeBehaviour(Component& c) {
     if (c._behaviourIndex < 0) return;
-    _behaviours[static_cast<std::size_t>(c._behaviourIndex)] = nullptr;
+    _behaviours[static_cast<std::size_t>(c._behaviourIndex)].component = nullptr;
+    _behaviourHoles = true;
     c._behaviourIndex = -1;
     if (!_inFrame) compactBehaviours();
 }
@@ -303,6 +314,7 @@ void World::reparent(GameObject& go, Transform* parent, bool worldPositionStays)
     if (parent) {
         t._parent = parent;
         parent->_children.push_back(&t);
+        t.notePlacementHooks();
         GameObject::hierarchyChanged();
     } else {
         addRoot(go, oldScene);
@@ -340,6 +352,7 @@ GameObject& World::cloneTree(const GameObject& original, CloneScope& scope) {
         GameObject& child = cloneTree(t.child(i)->gameObject(), scope);
         child.transform()._parent = &copy.transform();
         copy.transform()._children.push_back(&child.transform());
+        child.transform().notePlacementHooks();
     }
     return copy;
 }
@@ -360,6 +373,7 @@ GameObject& World::instantiate(const GameObject& original, Transform* parent, st
     if (parent) {
         t._parent = parent;
         parent->_children.push_back(&t);
+        t.notePlacementHooks();
         GameObject::hierarchyChanged();
     } else {
         addRoot(*copy, creationScene().handle());

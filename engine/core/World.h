@@ -224,7 +224,12 @@ private:
 
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> _objects;
     std::vector<std::unique_ptr<Object>> _graveyard;  // destroyed, memory freed at the end of the frame
-    std::vector<Component*> _behaviours;              // per-frame list; null where one left mid-frame
+    struct Behaviour {
+        Component* component;     // null where one left mid-frame
+        std::uint8_t callbacks;   // its FrameCallback bits, read without touching the component
+    };
+    std::vector<Behaviour> _behaviours;               // per-frame list
+    bool _behaviourHoles = false;                     // some entry is null: compact at the end of the frame
     std::vector<Ref<Component>> _pendingStart;         // enabled, to start in the next frame's start phase
     std::vector<Ref<Component>> _starting;             // this frame's share of them
     std::vector<PendingDestroy> _pendingDestroy;

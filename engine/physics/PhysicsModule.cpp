@@ -389,16 +389,14 @@ void PhysicsModule::pullPoses() {
         Rigidbody* rb = slot ? slot->rigidbody.get() : nullptr;
         if (!rb) continue;
         Transform& t = rb->transform();
-        t.setPosition(pose.position);
-        t.setRotation(pose.rotation);
+        t.setPositionAndRotation(pose.position, pose.rotation);
         slot->seen = {t.position(), t.rotation()};
     }
     for (BodySlot& slot : _bodies) {
         if (!slot.used || !slot.target) continue;
         if (Rigidbody* rb = slot.rigidbody.get()) {
             Transform& t = rb->transform();
-            t.setPosition(slot.target->position);
-            t.setRotation(slot.target->rotation);
+            t.setPositionAndRotation(slot.target->position, slot.target->rotation);
             slot.seen = {t.position(), t.rotation()};
         }
         slot.target.reset();

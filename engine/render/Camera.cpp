@@ -25,10 +25,24 @@ namespace {
 
 Camera* Camera::main() {
     if (!World::exists()) return nullptr;
-    for (GameObject* go : GameObject::findGameObjectsWithTag(MAIN_CAMERA_TAG))
+    // Asked several times a frame (every ray from the screen); the search visits every object, so its
+    // answer is kept until a tag, an object's activity or a camera's enabled flag changes.
+    static std::uint64_t cachedHierarchy = 0;
+    static std::uint64_t cachedEnabled = 0;
+    static Ref<Camera> cached;
+    if (cachedHierarchy == GameObject::hierarchyEpoch() && cachedEnabled == s_enabledEpoch) return cached.get();
+    cached = Ref<Camera>();
+    for (GameObject* go : GameObject::findGameObjectsWithTag(MAIN_CAMERA_TAG)) {
         for (Camera* camera : go->getComponents<Camera>())
-            if (camera->enabled()) return camera;
-    return nullptr;
+            if (camera->enabled()) {
+                cached = Ref<Camera>(*camera);
+                break;
+            }
+        if (cached) break;
+    }
+    cachedHierarchy = GameObject::hierarchyEpoch();
+    cachedEnabled = s_enabledEpoch;
+    return cached.get();
 }
 
 std::vector<Camera*> Camera::allCameras() {

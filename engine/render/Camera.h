@@ -43,6 +43,9 @@ public:
     // Every enabled camera on an active object, lowest depth first (ties keep scene order).
     static std::vector<Camera*> allCameras();
 
+    void onEnable() override { ++s_enabledEpoch; }
+    void onDisable() override { ++s_enabledEpoch; }
+
     float fieldOfView() const { return _fieldOfView; }  // vertical, degrees
     void setFieldOfView(float degrees);                 // 0 < degrees < 180
     // Width over height: the pixel rect's unless set.
@@ -93,6 +96,7 @@ public:
     bool wantsFrameCallbacks() const override { return false; }
 
 private:
+    static inline std::uint64_t s_enabledEpoch = 0;  // moves on whenever a camera is enabled or disabled
     // Half extents of the view at distance 1 (perspective) or of the whole view (orthographic).
     glm::vec2 halfExtents() const;
 

@@ -82,6 +82,9 @@ void Canvas::fitToScreen() {
 void Canvas::refresh() {
     Canvas& root = rootCanvas();
     root.fitToScreen();
+    // The walk for layout groups visits the canvas's whole tree; most canvases have none to find.
+    const UiModule* ui = UiModule::findInCurrentWorld();
+    if (ui && !ui->hasLayoutGroups()) return;
     if (RectTransform* rt = rectTransformOf(gameObject())) LayoutRebuilder::applyLayoutGroups(*rt);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiModule.h"
 
 #include <vector>
 
@@ -18,6 +19,12 @@ void setChildAlongAxis(RectTransform& child, int axis, float pos, float size, gl
 }
 
 }  // namespace
+
+void LayoutGroup::onEnable() { UiModule::ofCurrentWorld().layoutGroupEnabled(); }
+
+void LayoutGroup::onDisable() {
+    if (UiModule* ui = UiModule::findInCurrentWorld()) ui->layoutGroupDisabled();
+}
 
 void LayoutGroup::setLayout() {
     RectTransform* own = rectTransformOf(gameObject());

@@ -28,6 +28,8 @@ public:
     void setLayout();
 
     bool wantsFrameCallbacks() const override { return false; }
+    void onEnable() override;
+    void onDisable() override;
 
 protected:
     explicit LayoutGroup(int mainAxis) : _mainAxis(mainAxis) {}

@@ -17,7 +17,9 @@ RectTransform::RectTransform(const RectTransform& other)
       _anchoredPosition(other._anchoredPosition),
       _sizeDelta(other._sizeDelta),
       _appliedLocal(other._appliedLocal),
-      _appliedSize(other._appliedSize) {}
+      _appliedSize(other._appliedSize) {
+    wantPlacementCallbacks();
+}
 
 void RectTransform::awake() {
     // Content writes the fields directly; place the rectangle by them before anything reads it.

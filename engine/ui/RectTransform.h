@@ -32,7 +32,7 @@ class RectTransform : public Transform {
 public:
     enum class Axis { Horizontal, Vertical };
 
-    RectTransform() = default;
+    RectTransform() { wantPlacementCallbacks(); }
     RectTransform(const RectTransform& other);
 
     const glm::vec2& anchorMin() const { return _anchorMin; }

@@ -28,12 +28,18 @@ public:
     // The first enabled event system still enabled, or null.
     EventSystem* currentEventSystem() const;
 
+    // Layout groups enabled now: while there are none, a frame's layout pass skips looking for them.
+    void layoutGroupEnabled() { ++_enabledLayoutGroups; }
+    void layoutGroupDisabled() { --_enabledLayoutGroups; }
+    bool hasLayoutGroups() const { return _enabledLayoutGroups > 0; }
+
     void readInput() override;
     void draw() override;
 
 private:
     std::vector<Ref<Canvas>> _canvases;
     std::vector<Ref<EventSystem>> _eventSystems;
+    int _enabledLayoutGroups = 0;
 };
 
 }  // namespace engine

@@ -73,6 +73,31 @@ TEST_F(Transforms, MovingTheParentMovesTheChildEvenAfterItWasRead) {
     EXPECT_TRUE(near(child.position(), {1, 0, 0}));
 }
 
+TEST_F(Transforms, ChangesInARowReachTheWholeTreeWhateverWasReadBetween) {
+    Transform& grandchild = GameObject::create("Grandchild").transform();
+    grandchild.setParent(&child, false);
+    grandchild.setLocalPosition({0, 1, 0});
+    // Only the middle of the tree is read between the writes, then the leaf after several writes.
+    EXPECT_TRUE(near(grandchild.position(), {1, 4, 1}));
+    parent.setPosition({0, 0, 0});
+    parent.setLocalScale({1, 1, 1});
+    EXPECT_TRUE(near(child.position(), {0, 0, -1}));
+    parent.setLocalRotation(glm::quat(1, 0, 0, 0));
+    parent.setLocalPosition({5, 0, 0});
+    EXPECT_TRUE(near(grandchild.position(), {6, 1, 0}));
+    EXPECT_TRUE(near(grandchild.forward(), {0, 0, 1}));
+    // One combined write is the two writes.
+    parent.setPositionAndRotation({0, 3, 0}, yaw(90));
+    EXPECT_TRUE(near(grandchild.position(), {0, 4, -1}));
+    EXPECT_TRUE(near(grandchild.forward(), {1, 0, 0}));
+    child.setPositionAndRotation({2, 2, 2}, yaw(0));
+    EXPECT_TRUE(near(child.position(), {2, 2, 2}));
+    EXPECT_TRUE(near(grandchild.forward(), {0, 0, 1}));
+    // A copy starts with its own caches, never its original's.
+    GameObject& copy = engine::instantiate(child.gameObject(), glm::vec3(-4, 0, 0), glm::quat(1, 0, 0, 0));
+    EXPECT_TRUE(near(copy.transform().child(0)->position(), {-4, 1, 0}));
+}
+
 TEST_F(Transforms, WorldRotationFollowsEveryChangeAfterItWasRead) {
     GameObject& top = GameObject::create("Top");
     parent.setParent(&top.transform(), false);
@@ -182,6 +207,8 @@ TEST_F(Transforms, LookAtTurnsForwardToTheTarget) {
 class Rect : public Transform {
     BL_COMPONENT(Rect)
 public:
+    Rect() { wantPlacementCallbacks(); }
+    Rect(const Rect& other) : Transform(other) { wantPlacementCallbacks(); }
     int changes = 0;
 
 protected:
@@ -194,6 +221,10 @@ TEST_F(Transforms, ADerivedTransformHearsPlacementChangesFromAbove) {
     rect.setParent(&parent);
     int before = rect.changes;
     parent.setLocalPosition({0, 0, 0});
+    EXPECT_GT(rect.changes, before);
+    // Again while the parent is still dirty from the first change: the walk must not stop above it.
+    before = rect.changes;
+    parent.setLocalPosition({1, 0, 0});
     EXPECT_GT(rect.changes, before);
     before = rect.changes;
     rect.setLocalScale({3, 3, 3});
