@@ -3,8 +3,8 @@
 // buttons and throwing until the first land of the last continent is PLAYING. Then the bot stops and
 // the frames are timed with every group and character of both sides in place (the opponent still plays).
 // Whenever the battle leaves PLAYING the land is reached afresh, outside the timing.
-// The last line sums up, in CPU microseconds per frame and per step (other work on the machine
-// inflates wall time, not CPU time): frame_us=<x> physics_us=<y>.
+// The last line sums up: frame_us=<x> physics_us=<y>, the wall time of a frame and of the physics
+// step inside those same frames (bodies flying, contacts made), so that y is the floor under x.
 #include "game/app/GameContent.h"
 #include "game/battle/CharacterController.h"
 #include "game/battle/ControlGroup.h"
@@ -106,10 +106,30 @@ Arena& arena() {
     return *g_arena;
 }
 
+// The physics steps taken inside the timed frames, summed over every setup of the land.
+struct PhysicsInFrames {
+    std::uint64_t frames = 0;
+    std::uint64_t steps = 0;
+    double seconds = 0.0;
+    void collect() {
+        if (auto* physics = arena().world().module<engine::PhysicsModule>()) {
+            steps += physics->stepStats().steps;
+            seconds += physics->stepStats().seconds;
+            physics->resetStepStats();
+        }
+    }
+    void skip() {
+        if (auto* physics = arena().world().module<engine::PhysicsModule>()) physics->resetStepStats();
+    }
+};
+PhysicsInFrames g_physicsInFrames;
+
 void keepPlaying(benchmark::State& state) {
     if (arena().playing()) return;
     state.PauseTiming();
+    g_physicsInFrames.collect();
     arena().reach();
+    g_physicsInFrames.skip();
     state.ResumeTiming();
 }
 
@@ -125,18 +145,23 @@ void countScene(benchmark::State& state) {
 void BM_Frame(benchmark::State& state) {
     arena().reach();
     countScene(state);
+    g_physicsInFrames = {};
+    g_physicsInFrames.skip();
     const double step = 1.0 / 60.0;
     int setups = 1;
     for (auto _ : state) {
         if (!arena().playing()) ++setups;
         keepPlaying(state);
         arena().world().tick(step);
+        ++g_physicsInFrames.frames;
     }
+    g_physicsInFrames.collect();
     state.counters["setups"] = setups;
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 
-// The World's fixed step with nothing else: the bodies, colliders and contacts of the same land.
+// The World's fixed step with nothing else, stepped over and over from the land as reached: the bodies
+// come to rest, so this is the step of a quiet land; the frames above measure it in play.
 void BM_PhysicsStep(benchmark::State& state) {
     arena().reach();
     auto* physics = arena().world().module<engine::PhysicsModule>();
@@ -161,6 +186,14 @@ int main(int argc, char** argv) {
         const double ns = runs.cpuNs(name);
         return ns < 0.0 ? -1.0 : ns / 1e3;
     };
-    std::printf("frame_us=%.1f physics_us=%.1f\n", microseconds("BM_Frame"), microseconds("BM_PhysicsStep"));
+    // Wall times on both sides: the physics inside the frames is timed with a steady clock.
+    const double frameUs = runs.realNs("BM_Frame") / 1e3;
+    // Per step; the game steps at 50 Hz, so five frames in six hold one.
+    const double physicsUs = g_physicsInFrames.steps ? g_physicsInFrames.seconds * 1e6 / static_cast<double>(g_physicsInFrames.steps) : -1.0;
+    const double physicsPerFrameUs = g_physicsInFrames.frames ? g_physicsInFrames.seconds * 1e6 / static_cast<double>(g_physicsInFrames.frames) : -1.0;
+    std::printf("frame_cpu_us=%.1f physics_at_rest_us=%.1f physics_per_frame_us=%.1f frames=%llu steps_in_frames=%llu\n",
+                microseconds("BM_Frame"), microseconds("BM_PhysicsStep"), physicsPerFrameUs,
+                static_cast<unsigned long long>(g_physicsInFrames.frames), static_cast<unsigned long long>(g_physicsInFrames.steps));
+    std::printf("frame_us=%.1f physics_us=%.1f\n", frameUs, physicsUs);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -374,12 +375,15 @@ void PhysicsModule::syncBodies() {
 // ---------------------------------------------------------------- step
 
 void PhysicsModule::fixedStep(float step) {
+    const auto started = std::chrono::steady_clock::now();
     sync();
     for (std::size_t i = 0; i < _bodies.size(); ++i)
         if (_bodies[i].used && _bodies[i].live) _bodies[i].velocityBefore = _backend->velocity(keyOf(static_cast<int>(i)));
     _backend->step(step);
     pullPoses();
     findContacts();
+    ++_stepStats.steps;
+    _stepStats.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 void PhysicsModule::pullPoses() {

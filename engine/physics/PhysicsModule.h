@@ -34,6 +34,15 @@ public:
 
     void fixedStep(float step) override;
 
+    // What the steps have cost so far (wall time of each whole step: sync, simulation, poses, contacts),
+    // for profiling figures; resetStepStats starts a new count.
+    struct StepStats {
+        std::uint64_t steps = 0;
+        double seconds = 0.0;
+    };
+    const StepStats& stepStats() const { return _stepStats; }
+    void resetStepStats() { _stepStats = {}; }
+
     // ---- settings and queries (Physics forwards here) ----
     glm::vec3 gravity() const { return _gravity; }
     void setGravity(const glm::vec3& gravity);
@@ -61,6 +70,7 @@ public:
     void moveKinematic(Rigidbody& body, const physics::Pose& target);
 
 private:
+    StepStats _stepStats;
     struct BodySlot {
         Ref<Rigidbody> rigidbody;
         bool used = false;
