@@ -27,6 +27,12 @@ void Transform::markDirty() {
     onPlacementChanged();
 }
 
+void Transform::invalidateCaches() {
+    _dirty = true;
+    _rotationDirty = true;
+    for (Transform* c : _children) c->invalidateCaches();
+}
+
 void Transform::notePlacementHooks() {
     if (!_placementHookBelow) return;
     for (Transform* p = _parent; p && !p->_placementHookBelow; p = p->_parent) p->_placementHookBelow = true;
@@ -124,7 +130,8 @@ void Transform::detachFromParent() {
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     _parent = nullptr;
-    _rotationDirty = true;
+    // Without the parent the caches of the whole subtree are stale, hooks or not.
+    invalidateCaches();
     GameObject::hierarchyChanged();
 }
 

@@ -76,6 +76,7 @@ private:
     friend class GameObject;
     friend class World;
     void markDirty();
+    void invalidateCaches();  // marks the subtree dirty and tells no one
     void detachFromParent();
     // After attaching to _parent: a subtree with placement hooks marks its new ancestors.
     void notePlacementHooks();

@@ -93,6 +93,13 @@ TEST_F(Transforms, ChangesInARowReachTheWholeTreeWhateverWasReadBetween) {
     child.setPositionAndRotation({2, 2, 2}, yaw(0));
     EXPECT_TRUE(near(child.position(), {2, 2, 2}));
     EXPECT_TRUE(near(grandchild.forward(), {0, 0, 1}));
+    // Read rotations only, then leave the parent with its move pending: the parent's turn must not stick.
+    parent.setLocalPosition({0, 0, 0});
+    EXPECT_TRUE(near(grandchild.forward(), {0, 0, 1}));
+    child.setParent(nullptr, false);
+    EXPECT_TRUE(near(grandchild.forward(), {-1, 0, 0})) << "only the child's own turn is left";
+    child.setParent(&parent, false);
+    EXPECT_TRUE(near(grandchild.forward(), {0, 0, 1}));
     // A copy starts with its own caches, never its original's.
     GameObject& copy = engine::instantiate(child.gameObject(), glm::vec3(-4, 0, 0), glm::quat(1, 0, 0, 0));
     EXPECT_TRUE(near(copy.transform().child(0)->position(), {-4, 1, 0}));
