@@ -37,6 +37,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int TARGET_CONTINENT = 2;          // the last continent of the shipped content
@@ -51,7 +53,11 @@ std::filesystem::path contentDir() {
 class Arena {
 public:
     Arena() = default;
-    ~Arena() { tearDown(); }
+    ~Arena() {
+        tearDown();
+        std::error_code ignored;
+        std::filesystem::remove_all(_dataDir, ignored);
+    }
 
     engine::World& world() { return *_world; }
     bool playing() const { return GameManager::gameState() == GameState::PLAYING; }
@@ -93,7 +99,8 @@ private:
         _input.reset();
     }
 
-    std::filesystem::path _dataDir = std::filesystem::temp_directory_path() / "bench_frame_data";
+    // One folder per run, so that two runs at once never share saves.
+    std::filesystem::path _dataDir = std::filesystem::temp_directory_path() / ("bench_frame_data-" + std::to_string(::getpid()));
     std::unique_ptr<engine::World> _world;
     std::shared_ptr<engine::ScriptedInputDriver> _input;
     std::unique_ptr<engine::content::ContentLoader> _content;

@@ -171,6 +171,7 @@ void Transform::setSiblingIndex(int index) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    GameObject::hierarchyChanged();  // draw and search orders follow the order of children
 }
 
 void Transform::setAsLastSibling() { setSiblingIndex(1 << 30); }

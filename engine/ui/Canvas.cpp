@@ -46,11 +46,13 @@ void Canvas::awake() {
 }
 
 void Canvas::onEnable() {
+    drawListChanged();
     UiModule::ofCurrentWorld().addCanvas(*this);
     refresh();
 }
 
 void Canvas::onDisable() {
+    drawListChanged();
     if (UiModule* ui = UiModule::findInCurrentWorld()) ui->removeCanvas(*this);
 }
 
@@ -103,9 +105,13 @@ void collectGraphics(const GameObject& go, bool isStart, std::vector<Graphic*>& 
 }  // namespace
 
 std::vector<Graphic*> Canvas::graphicsInDrawOrder() const {
-    std::vector<Graphic*> out;
-    if (isActiveAndEnabled()) collectGraphics(gameObject(), true, out);
-    return out;
+    if (_graphicsHierarchyEpoch != GameObject::hierarchyEpoch() || _graphicsDrawListEpoch != s_drawListEpoch) {
+        _graphics.clear();
+        if (isActiveAndEnabled()) collectGraphics(gameObject(), true, _graphics);
+        _graphicsHierarchyEpoch = GameObject::hierarchyEpoch();
+        _graphicsDrawListEpoch = s_drawListEpoch;
+    }
+    return _graphics;
 }
 
 void Canvas::forceUpdateCanvases() {
@@ -113,13 +119,8 @@ void Canvas::forceUpdateCanvases() {
 }
 
 std::vector<Canvas*> Canvas::rootCanvasesInDrawOrder() {
-    std::vector<Canvas*> roots;
-    if (UiModule* ui = UiModule::findInCurrentWorld())
-        for (Canvas* c : ui->canvases())
-            if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
-    // Stable: canvases with the same order keep the order they were enabled in.
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
-    return roots;
+    UiModule* ui = UiModule::findInCurrentWorld();
+    return ui ? ui->rootCanvasesInDrawOrder() : std::vector<Canvas*>{};
 }
 
 }  // namespace engine

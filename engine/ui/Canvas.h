@@ -15,6 +15,7 @@
 
 #include <boost/describe/class.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -25,8 +26,15 @@ class RectTransform;
 class Canvas : public Component {
     BL_COMPONENT(Canvas)
 public:
+    Canvas() = default;
+    // A copy keeps the settings and finds its own graphics.
+    Canvas(const Canvas& other) : Component(other), _sortingOrder(other._sortingOrder), _scaleFactor(other._scaleFactor) {}
+
     int sortingOrder() const { return _sortingOrder; }
-    void setSortingOrder(int order) { _sortingOrder = order; }
+    void setSortingOrder(int order) {
+        if (order != _sortingOrder) drawListChanged();
+        _sortingOrder = order;
+    }
 
     bool isRootCanvas() const;
     // The topmost canvas at or above this one.
@@ -44,6 +52,11 @@ public:
     // The enabled, active root canvases of the current world, back to front.
     static std::vector<Canvas*> rootCanvasesInDrawOrder();
 
+    // The lists above are asked for several times a frame and kept between changes: a graphic or
+    // canvas enabled or disabled, a sorting order set, or anything that moves GameObject's epoch.
+    static void drawListChanged() { ++s_drawListEpoch; }
+    static std::uint64_t drawListEpoch() { return s_drawListEpoch; }
+
     void awake() override;
     void onEnable() override;
     void onDisable() override;
@@ -54,6 +67,10 @@ private:
 
     int _sortingOrder = 0;
     float _scaleFactor = 1.0f;
+    mutable std::vector<Graphic*> _graphics;  // graphicsInDrawOrder's answer as of the epochs below
+    mutable std::uint64_t _graphicsHierarchyEpoch = 0;
+    mutable std::uint64_t _graphicsDrawListEpoch = 0;
+    static inline std::uint64_t s_drawListEpoch = 1;
     BOOST_DESCRIBE_CLASS(Canvas, (Component), (), (), (_sortingOrder))
 };
 

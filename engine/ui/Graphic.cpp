@@ -30,4 +30,7 @@ bool Graphic::raycastHit(const glm::vec2& screenPoint) const {
     return rt->containsScreenPoint(screenPoint);
 }
 
+void Graphic::onEnable() { Canvas::drawListChanged(); }
+void Graphic::onDisable() { Canvas::drawListChanged(); }
+
 }  // namespace engine

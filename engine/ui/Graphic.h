@@ -32,6 +32,9 @@ public:
     virtual bool raycastHit(const glm::vec2& screenPoint) const;
 
     bool wantsFrameCallbacks() const override { return false; }
+    // What a canvas draws and hits changes with these: a derived graphic that overrides them calls them too.
+    void onEnable() override;
+    void onDisable() override;
 
 private:
     Color _color = Color::white();

@@ -1,5 +1,6 @@
 #include "engine/ui/UiModule.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -33,6 +34,18 @@ std::vector<Canvas*> UiModule::canvases() const {
     for (const auto& r : _canvases)
         if (Canvas* c = r.get()) out.push_back(c);
     return out;
+}
+
+const std::vector<Canvas*>& UiModule::rootCanvasesInDrawOrder() {
+    if (_rootsHierarchyEpoch == GameObject::hierarchyEpoch() && _rootsDrawListEpoch == Canvas::drawListEpoch()) return _roots;
+    _roots.clear();
+    for (const auto& r : _canvases)
+        if (Canvas* c = r.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) _roots.push_back(c);
+    // Stable: canvases with the same order keep the order they were enabled in.
+    std::stable_sort(_roots.begin(), _roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    _rootsHierarchyEpoch = GameObject::hierarchyEpoch();
+    _rootsDrawListEpoch = Canvas::drawListEpoch();
+    return _roots;
 }
 
 void UiModule::addEventSystem(EventSystem& system) { addOnce(_eventSystems, system); }

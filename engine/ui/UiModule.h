@@ -4,6 +4,7 @@
 #include "engine/core/EngineModule.h"
 #include "engine/core/Ref.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -22,6 +23,8 @@ public:
     void removeCanvas(Canvas& canvas);
     // Enabled canvases, in the order they were enabled.
     std::vector<Canvas*> canvases() const;
+    // The enabled, active root canvases, back to front (see Canvas); kept between changes.
+    const std::vector<Canvas*>& rootCanvasesInDrawOrder();
 
     void addEventSystem(EventSystem& system);
     void removeEventSystem(EventSystem& system);
@@ -40,6 +43,9 @@ private:
     std::vector<Ref<Canvas>> _canvases;
     std::vector<Ref<EventSystem>> _eventSystems;
     int _enabledLayoutGroups = 0;
+    std::vector<Canvas*> _roots;  // rootCanvasesInDrawOrder's answer as of the epochs below
+    std::uint64_t _rootsHierarchyEpoch = 0;
+    std::uint64_t _rootsDrawListEpoch = 0;
 };
 
 }  // namespace engine

@@ -111,6 +111,15 @@ TEST_F(Canvases, NestedCanvasesShareTheRootsScaleAndDisablingOneHidesItsSubtree)
     iconImage.setEnabled(false);
     nested.setEnabled(true);
     EXPECT_THAT(root.graphicsInDrawOrder(), ::testing::ElementsAre(&panelImage, &labelText));
+
+    // Every change after a first answer shows in the next one.
+    label.setAsFirstSibling();
+    EXPECT_THAT(root.graphicsInDrawOrder(), ::testing::ElementsAre(&labelText, &panelImage));
+    Image& added = makeRect("Added", root.transform()).gameObject().addComponent<Image>();
+    EXPECT_THAT(root.graphicsInDrawOrder(), ::testing::ElementsAre(&labelText, &panelImage, &added));
+    engine::destroyImmediate(panel.gameObject());
+    label.gameObject().setActive(false);
+    EXPECT_THAT(root.graphicsInDrawOrder(), ::testing::ElementsAre(&added));
 }
 
 TEST_F(Canvases, RootCanvasesDrawBySortingOrderThenByEnableOrder) {
@@ -123,6 +132,13 @@ TEST_F(Canvases, RootCanvasesDrawBySortingOrderThenByEnableOrder) {
     EXPECT_THAT(Canvas::rootCanvasesInDrawOrder(), ::testing::ElementsAre(&second, &first, &top));
     engine::destroyImmediate(second.gameObject());
     EXPECT_THAT(Canvas::rootCanvasesInDrawOrder(), ::testing::ElementsAre(&first, &top));
+    first.setSortingOrder(9);
+    EXPECT_THAT(Canvas::rootCanvasesInDrawOrder(), ::testing::ElementsAre(&top, &first));
+    top.setEnabled(false);
+    EXPECT_THAT(Canvas::rootCanvasesInDrawOrder(), ::testing::ElementsAre(&first));
+    first.transform().setParent(&makeCanvas("Outer", 1).transform(), false);
+    EXPECT_THAT(Canvas::rootCanvasesInDrawOrder(), ::testing::SizeIs(1));
+    EXPECT_FALSE(Canvas::rootCanvasesInDrawOrder().front() == &first) << "a canvas moved under another is no root";
 }
 
 TEST_F(Canvases, ACanvasOnAPlainTransformIsReported) {
