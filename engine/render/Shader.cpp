@@ -31,8 +31,7 @@ std::deque<ShaderDescription> builtIns() {
           textureProperty("_NoiseTex"), floatProperty("_NoiseScale", 1.0f)}},
         {"Borderline/Floor",
          {colorProperty("_Color"), textureProperty("_MainTex"), colorProperty("_TargetTint"), floatProperty("_NoseAlphaThreshold", 0.0f),
-          textureProperty("_NoiseTex"), floatProperty("_NoiseScale", 1.0f)},
-         true},
+          textureProperty("_NoiseTex"), floatProperty("_NoiseScale", 1.0f)}},  // cut out, not blended: it writes depth
         {"Borderline/Flag",
          {colorProperty("_Color"), textureProperty("_MainTex"), floatProperty("_WaveSpeed", 2.0f), floatProperty("_WaveAmplitude", 0.1f),
           floatProperty("_WaveFrequency", 4.0f)}},

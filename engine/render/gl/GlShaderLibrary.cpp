@@ -253,7 +253,8 @@ ProgramKind GlShaderLibrary::kindOf(std::string_view name) {
 }
 
 bool GlShaderLibrary::blended(ProgramKind kind) {
-    return kind == ProgramKind::Floor || kind == ProgramKind::CooldownRing || kind == ProgramKind::VertexColor;
+    // The floor dissolves by discarding, so it stays opaque and leaves depth for the lines drawn over it.
+    return kind == ProgramKind::CooldownRing || kind == ProgramKind::VertexColor;
 }
 
 bool GlShaderLibrary::doubleSided(ProgramKind kind) {
