@@ -9,6 +9,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <vector>
 
 engine::Transform* AppUtility::getCheckPoint(const engine::Transform* selectedTarget, bool randomly) {
@@ -17,24 +18,30 @@ engine::Transform* AppUtility::getCheckPoint(const engine::Transform* selectedTa
     LevelItem* land = continent ? continent->currentLevelItem() : nullptr;
     if (!land) return nullptr;
 
-    std::vector<CheckPoint*> points;
-    for (const engine::Ref<CheckPoint>& point : land->checkPoints())
-        if (point) points.push_back(point.get());
-    if (points.empty()) return nullptr;
+    // Asked by every group on every frame: walk the live points in place rather than copy them out.
+    const auto& points = land->checkPoints();
+    const auto live = static_cast<int>(std::count_if(points.begin(), points.end(), [](const auto& p) { return static_cast<bool>(p); }));
+    if (live == 0) return nullptr;
 
     if (selectedTarget) {
         const glm::vec3 target = selectedTarget->position();
-        CheckPoint* nearest = points.front();
-        float best = glm::distance(nearest->transform().position(), target);
-        for (CheckPoint* point : points) {
+        CheckPoint* nearest = nullptr;
+        float best = 0.0f;
+        for (const engine::Ref<CheckPoint>& ref : points) {
+            CheckPoint* point = ref.get();
+            if (!point) continue;
             const float d = glm::distance(point->transform().position(), target);
-            if (d < best) {
+            if (!nearest || d < best) {
                 best = d;
                 nearest = point;
             }
         }
         return &nearest->transform();
     }
-    if (randomly) return &points[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(points.size())))]->transform();
+    if (randomly) {
+        int pick = engine::Random::range(0, live);
+        for (const engine::Ref<CheckPoint>& ref : points)
+            if (CheckPoint* point = ref.get(); point && pick-- == 0) return &point->transform();
+    }
     return nullptr;
 }
