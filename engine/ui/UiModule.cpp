@@ -58,6 +58,5 @@ EventSystem* UiModule::currentEventSystem() const {
 }
 
 void UiModule::readInput() { Canvas::forceUpdateCanvases(); }
-void UiModule::draw() { Canvas::forceUpdateCanvases(); }
 
 }  // namespace engine

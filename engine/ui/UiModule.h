@@ -1,6 +1,6 @@
 #pragma once
 // The world's UI bookkeeping: the enabled canvases in the order they were enabled, the enabled event
-// systems, and a layout pass at the start of each frame and before drawing.
+// systems, and a layout pass at the start of each frame.
 #include "engine/core/EngineModule.h"
 #include "engine/core/Ref.h"
 
@@ -36,8 +36,8 @@ public:
     void layoutGroupDisabled() { --_enabledLayoutGroups; }
     bool hasLayoutGroups() const { return _enabledLayoutGroups > 0; }
 
+    // The pass before drawing is the UI renderer's own, so a world that draws nothing pays for one pass only.
     void readInput() override;
-    void draw() override;
 
 private:
     std::vector<Ref<Canvas>> _canvases;
