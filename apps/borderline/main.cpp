@@ -1,7 +1,9 @@
 // borderline: the game in a window. The boot is the simulator's (types, content, scene 0); what
-// differs is the OpenGL backend, the SDL input and the real-time clock.
+// differs is the OpenGL backend, the SDL input and the real-time clock. A script or the bot plays on a
+// fixed step instead, so that its frames mean the same game time however fast the machine draws.
 #include "apps/borderline/FrameStats.h"
 #include "game/app/GameContent.h"
+#include "game/sim/BotPlayer.h"
 
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
@@ -30,6 +32,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The game time one frame advances when a script or the bot plays.
+constexpr double FIXED_STEP = 1.0 / 60.0;
+
 bool parseWindowSize(const std::string& text, int& width, int& height) {
     int w = 0, h = 0;
     char x = 0;
@@ -56,6 +61,7 @@ int main(int argc, char** argv) {
     bool fullscreen = false;
     std::optional<std::uint64_t> seed;
     std::string scriptFile;
+    bool botPlays = false;
     std::optional<std::uint64_t> frameLimit;
     std::string screenshotFile;
     bool stats = false;
@@ -64,7 +70,12 @@ int main(int argc, char** argv) {
     app.add_option("--window", windowSize, "Window size WxH in pixels (default 540x960, portrait)");
     app.add_flag("--fullscreen", fullscreen, "Fill the screen");
     app.add_option("--seed", seed, "Random seed");
-    app.add_option("--script", scriptFile, "Play a scripted input timeline (the simulator's format) instead of the mouse");
+    CLI::Option* scriptOption = app.add_option(
+        "--script", scriptFile,
+        "Play a scripted input timeline (the simulator's format) instead of the mouse; the game clock then advances a fixed "
+        "1/60 s per frame, so a timeline replays the same game on any machine");
+    app.add_flag("--bot", botPlays, "Let the simulator's bot play (as in borderline-sim), on the same fixed 1/60 s step")
+        ->excludes(scriptOption);
     app.add_option("--frames", frameLimit, "Quit after N frames")->check(CLI::PositiveNumber);
     app.add_option("--screenshot", screenshotFile, "Write the last frame to FILE as PNG");
     app.add_flag("--stats", stats, "At exit print frames, start-up time, frame times and draw calls");
@@ -101,25 +112,35 @@ int main(int argc, char** argv) {
         auto backend = std::make_unique<engine::GlRenderBackend>();
         engine::GlRenderBackend& gl = *backend;
         world.addModule<engine::RenderModule>(std::move(backend));
-        std::shared_ptr<engine::InputDriver> script;
+        std::shared_ptr<engine::ScriptedInputDriver> script;
         if (!scriptFile.empty()) script = engine::ScriptedInputDriver::fromFile(scriptFile);
+        else if (botPlays) script = std::make_shared<engine::ScriptedInputDriver>();
+        const bool fixedStep = script != nullptr;
         auto input = std::make_shared<engine::SdlInputDriver>(script);
         world.moduleOrAdd<engine::InputModule>().setDriver(input);
+        std::optional<BotPlayer> bot;
+        if (botPlays) {
+            BotSettings botSettings;
+            botSettings.seed = seed.value_or(1);
+            bot.emplace(script, botSettings);
+        }
         engine::Log::info("[borderline] " + window.renderer() + ", " + std::to_string(window.samples()) + "x multisampling");
 
         engine::content::ContentLoader content(contentDir);
         world.setBuildList(gameBuildList(content));
         world.loadScene(0);
 
-        // The real-time loop: tick on the wall clock, show the frame, then sleep to the target frame
-        // rate. It is RealtimeDriver's loop with the present and the figures between tick and sleep.
+        // The real-time loop: tick on the wall clock (or the fixed step), show the frame, then sleep to
+        // the target frame rate. It is RealtimeDriver's loop with the present and the figures between
+        // tick and sleep.
         FrameStats frameStats;
         std::uint64_t frames = 0;
         std::shared_ptr<engine::Texture> lastFrame;
         auto last = Clock::now();
         while (!world.quitRequested() && !input->quitRequested() && (!frameLimit || frames < *frameLimit)) {
             const auto frameStart = Clock::now();
-            world.tick(std::chrono::duration<double>(frameStart - last).count());
+            if (bot) bot->think();
+            world.tick(fixedStep ? FIXED_STEP : std::chrono::duration<double>(frameStart - last).count());
             last = frameStart;
             ++frames;
             if (!screenshotFile.empty() && frameLimit && frames == *frameLimit) lastFrame = gl.readScreen();
