@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
     std::optional<std::uint64_t> frameLimit;
     std::string screenshotFile;
     bool stats = false;
+    std::optional<int> msaa;
     std::string contentDir = BORDERLINE_CONTENT_DIR;
     app.add_option("--data-dir", dataDir, "Directory for saves and preferences (default: $XDG_DATA_HOME/borderline)");
     app.add_option("--window", windowSize, "Window size WxH in pixels (default 540x960, portrait)");
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
         ->excludes(scriptOption);
     app.add_option("--frames", frameLimit, "Quit after N frames")->check(CLI::PositiveNumber);
     app.add_option("--screenshot", screenshotFile, "Write the last frame to FILE as PNG");
+    app.add_option("--msaa", msaa, "Multisampling: 0 (off), 2, 4 or 8 samples (default 4 on a GPU, off on a software renderer)")
+        ->check(CLI::IsMember({0, 2, 4, 8}));
     app.add_flag("--stats", stats, "At exit print frames, start-up time, frame times and draw calls");
     app.add_option("--content", contentDir, "The game's content folder");
     try {
@@ -90,6 +93,7 @@ int main(int argc, char** argv) {
     }
     engine::WindowSettings settings;
     settings.fullscreen = fullscreen;
+    if (msaa) settings.samples = *msaa;
     if (!parseWindowSize(windowSize, settings.width, settings.height)) {
         std::fprintf(stderr, "borderline: --window wants WxH with both sides at least 64, e.g. 540x960 (got '%s')\n", windowSize.c_str());
         return 2;

@@ -45,8 +45,19 @@ GlWindow::GlWindow(const WindowSettings& settings) {
         _window = nullptr;
         return false;
     };
+    const bool automatic = settings.samples < 0;
+    const int wanted = automatic ? 4 : settings.samples;
     // Multisampling is a nicety: retry without it before giving up.
-    if (!attempt(settings.samples) && (settings.samples == 0 || !attempt(0))) {
+    bool made = attempt(wanted);
+    if (made && automatic && wanted > 0 && softwareRenderer()) {
+        // A software renderer shades every sample on the CPU: a frame costs it about twice as much.
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+        SDL_DestroyWindow(_window);
+        _context = nullptr;
+        _window = nullptr;
+        made = attempt(0);
+    }
+    if (!made && (wanted == 0 || !attempt(0))) {
         const std::string reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("[GlWindow::GlWindow] no OpenGL 3.3 core context: " + reason +
@@ -76,6 +87,14 @@ glm::ivec2 GlWindow::drawableSize() const {
 void GlWindow::swap() { SDL_GL_SwapWindow(_window); }
 
 void GlWindow::finish() { glFinish(); }
+
+bool GlWindow::softwareRenderer() const {
+    const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = r ? r : "";
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (name.find(software) != std::string::npos) return true;
+    return false;
+}
 
 std::string GlWindow::renderer() const {
     const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

@@ -1,6 +1,6 @@
 #pragma once
-// The game's window: an SDL2 window with an OpenGL 3.3 core context (4x multisampling when the
-// driver has it, none otherwise). With SDL_VIDEODRIVER=offscreen it draws the same without a display.
+// The game's window: an SDL2 window with an OpenGL 3.3 core context, multisampled as asked (by
+// default 4x on a GPU and none on a software renderer, where every sample costs fill). With SDL_VIDEODRIVER=offscreen it draws the same without a display.
 // It sets the engine's Screen to its drawable size; SdlInputDriver keeps that up to date on resize.
 #include <glm/vec2.hpp>
 
@@ -16,7 +16,8 @@ struct WindowSettings {
     int height = 960;
     bool fullscreen = false;
     bool resizable = true;
-    int samples = 2;  // multisampling (0: off); 4x costs llvmpipe three times the fill of 2x
+    static constexpr int AUTO_SAMPLES = -1;
+    int samples = AUTO_SAMPLES;  // multisampling: 0 off, N samples, AUTO_SAMPLES as above
 };
 
 class GlWindow {
@@ -37,6 +38,7 @@ public:
     void finish();
     int samples() const { return _samples; }
     std::string renderer() const;  // the GL renderer and version, for logs
+    bool softwareRenderer() const;  // Mesa's llvmpipe or softpipe, say
 
 private:
     SDL_Window* _window = nullptr;
