@@ -1,9 +1,11 @@
 #include "game/battle/CharacterCreator.h"
 
+#include "game/battle/AnimatorComponent.h"
 #include "game/battle/CharacterController.h"
 
 #include "engine/core/Objects.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +17,12 @@ engine::Transform& CharacterCreator::createCharOne(GroupType groupType, engine::
     engine::GameObject& character = engine::instantiate(*_characterPrefab);
     if (parent) character.transform().setParent(parent, true);
     if (auto* controller = character.getComponent<CharacterController>()) controller->setMaterial(material);
+    // Each character its own phase, so that a group made in one frame does not breathe and run in step.
+    // Spread by the golden ratio rather than drawn, which would move the game's seeded random numbers.
+    if (auto* animation = character.getComponent<Tovik::AnimatorComponent>(); animation && animation->animator()) {
+        _phase = std::fmod(_phase + 0.618034f, 1.0f);
+        animation->changeOffset(_phase);
+    }
     return character.transform();
 }
 

@@ -34,6 +34,7 @@ private:
 
     engine::Ref<engine::GameObject> _characterPrefab;
     std::vector<std::shared_ptr<engine::Material>> _charMaterials;  // index 0 the player's, 1 the opponent's
+    float _phase = 0.0f;  // the last character's animation phase
 
     BOOST_DESCRIBE_CLASS(CharacterCreator, (Tovik::BaseSingleton<CharacterCreator>), (), (), (_characterPrefab, _charMaterials))
 };
