@@ -1,9 +1,17 @@
 #include "engine/render/Animator.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderModule.h"
+
+#include <glm/common.hpp>
+#include <glm/trigonometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 
@@ -23,6 +31,25 @@ const char* parameterTypeName(AnimatorParameterType type) {
 
 std::string describe(int id, std::string_view name) {
     return name.empty() ? "with hash " + std::to_string(id) : "\"" + std::string(name) + "\"";
+}
+
+// Whether this frame is drawn. Asked by every animator every frame, so the module search (which
+// does not remember a miss) runs once a frame; a new world starts the count afresh.
+bool posesShown() {
+    static std::uint64_t checkedFrame = 0;  // 0: not asked in this world yet (frames count from 1)
+    static bool shown = false;
+    static const bool resetsPerWorld = [] {
+        World::addRunResetHook([] { checkedFrame = 0; });
+        return true;
+    }();
+    (void)resetsPerWorld;
+    const std::uint64_t frame = Time::frameCount();
+    if (frame != checkedFrame) {
+        checkedFrame = frame;
+        const RenderModule* render = World::current().module<RenderModule>();
+        shown = render && render->drawing();
+    }
+    return shown;
 }
 
 }  // namespace
@@ -45,6 +72,7 @@ Animator::Animator(const Animator& other) : Component(other), _controller(other.
 void Animator::setController(std::shared_ptr<AnimatorController> controller) {
     _controller = std::move(controller);
     _keysFor = nullptr;
+    clearBindings();
     resetToController();
 }
 
@@ -54,14 +82,30 @@ void Animator::awake() {
 
 void Animator::resetToController() {
     _initialised = true;
+    _keysFor = nullptr;  // the keys hold indices into _parameters
     _parameters.clear();
     _blend.reset();
     _current = StatePlay{};
     if (!_controller) return;
     for (const AnimatorParameter& p : _controller->parameters())
         _parameters.push_back({stringToHash(p.name), p.name, p.type, p.defaultFloat, p.defaultInt, p.defaultBool});
-    if (const AnimatorStateDefinition* s = _controller->defaultState())
-        _current = {stringToHash(s->name), 0.0f, s->length, s->speed, s->loop};
+    if (const AnimatorStateDefinition* s = _controller->defaultState()) _current = playOf(*s);
+}
+
+Animator::StatePlay Animator::playOf(const AnimatorStateDefinition& state) const {
+    return {stringToHash(state.name), 0.0f, state.length, state.speed, state.loop, state.clip,
+            parameterIndex(state.speedParameter), parameterIndex(state.cycleOffsetParameter)};
+}
+
+int Animator::parameterIndex(const std::string& name) const {
+    if (name.empty()) return -1;
+    for (std::size_t i = 0; i < _parameters.size(); ++i)
+        if (_parameters[i].type == AnimatorParameterType::Float && _parameters[i].name == name) return static_cast<int>(i);
+    return -1;  // content may name a parameter the controller lacks: the state runs at its own speed
+}
+
+float Animator::speedFactor(const StatePlay& play) const {
+    return play.speedParameter < 0 ? play.speed : play.speed * _parameters[static_cast<std::size_t>(play.speedParameter)].f;
 }
 
 // ---------------------------------------------------------------- parameters
@@ -164,14 +208,14 @@ void Animator::checkLayer(int layer, const char* method) const {
 
 std::optional<Animator::StatePlay> Animator::stateFor(int hash, const char* method) {
     if (!_initialised) resetToController();
-    if (!_controller) return StatePlay{hash, 0.0f, 1.0f, 1.0f, true};
+    if (!_controller) return StatePlay{hash, 0.0f, 1.0f, 1.0f, true, nullptr, -1, -1};
     const AnimatorStateDefinition* s = _controller->findState(hash);
     if (!s) {
         Log::warning("[Animator::" + std::string(method) + "] State with hash " + std::to_string(hash) + " could not be found in \"" +
                      _controller->name() + "\" on \"" + gameObject().name() + "\".");
         return std::nullopt;
     }
-    return StatePlay{hash, 0.0f, s->length, s->speed, s->loop};
+    return playOf(*s);
 }
 
 void Animator::play(std::string_view stateName, int layer, float normalizedTime) { play(stringToHash(stateName), layer, normalizedTime); }
@@ -243,8 +287,8 @@ void Animator::update() { step(Time::deltaTime()); }
 void Animator::step(float seconds) {
     if (!_initialised) resetToController();
     const float dt = seconds * _speed;
-    auto advance = [dt](StatePlay& play) {
-        play.time += dt * play.speed;
+    auto advance = [this, dt](StatePlay& play) {
+        play.time += dt * speedFactor(play);
         if (!play.loop) play.time = std::min(play.time, play.length);  // a one-shot state holds its last pose
     };
     advance(_current);
@@ -261,9 +305,11 @@ void Animator::step(float seconds) {
 }
 
 const std::vector<Animator::TransitionKeys>& Animator::transitionKeys() {
-    // Controllers only ever gain transitions, so a count that still matches means the keys do.
+    // Controllers only ever gain states and transitions, so counts that still match mean the keys do.
     const auto& transitions = _controller->transitions();
-    if (_keysFor == _controller.get() && _transitionKeys.size() == transitions.size()) return _transitionKeys;
+    const auto& states = _controller->states();
+    if (_keysFor == _controller.get() && _transitionKeys.size() == transitions.size() && _keysStateCount == states.size())
+        return _transitionKeys;
     _transitionKeys.clear();
     _transitionKeys.reserve(transitions.size());
     for (const AnimatorTransition& t : transitions) {
@@ -271,28 +317,35 @@ const std::vector<Animator::TransitionKeys>& Animator::transitionKeys() {
         keys.fromAny = t.from == AnimatorTransition::ANY_STATE;
         keys.from = stringToHash(t.from);
         keys.to = stringToHash(t.to);
-        for (const AnimatorCondition& c : t.conditions) keys.conditions.push_back(stringToHash(c.parameter));
+        for (std::size_t i = 0; i < states.size(); ++i)
+            if (keys.toState < 0 && states[i].name == t.to) keys.toState = static_cast<int>(i);
+        for (const AnimatorCondition& c : t.conditions) {
+            const int id = stringToHash(c.parameter);
+            auto it = std::find_if(_parameters.begin(), _parameters.end(), [&](const Parameter& p) { return p.hash == id; });
+            keys.conditions.push_back(it == _parameters.end() ? -1 : static_cast<int>(it - _parameters.begin()));
+        }
         _transitionKeys.push_back(std::move(keys));
     }
     _keysFor = _controller.get();
+    _keysStateCount = states.size();
     return _transitionKeys;
 }
 
 bool Animator::conditionsHold(const AnimatorTransition& transition, const TransitionKeys& keys) const {
     for (std::size_t ci = 0; ci < transition.conditions.size(); ++ci) {
         const AnimatorCondition& c = transition.conditions[ci];
-        const int id = keys.conditions[ci];
-        auto it = std::find_if(_parameters.begin(), _parameters.end(), [&](const Parameter& p) { return p.hash == id; });
-        if (it == _parameters.end()) return false;
-        const float value = it->type == AnimatorParameterType::Float ? it->f : static_cast<float>(it->i);
+        const int index = keys.conditions[ci];
+        if (index < 0) return false;
+        const Parameter& p = _parameters[static_cast<std::size_t>(index)];
+        const float value = p.type == AnimatorParameterType::Float ? p.f : static_cast<float>(p.i);
         bool holds = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: holds = it->b; break;
-            case AnimatorConditionMode::IfNot: holds = !it->b; break;
+            case AnimatorConditionMode::If: holds = p.b; break;
+            case AnimatorConditionMode::IfNot: holds = !p.b; break;
             case AnimatorConditionMode::Greater: holds = value > c.threshold; break;
             case AnimatorConditionMode::Less: holds = value < c.threshold; break;
-            case AnimatorConditionMode::Equals: holds = it->i == static_cast<int>(c.threshold); break;
-            case AnimatorConditionMode::NotEqual: holds = it->i != static_cast<int>(c.threshold); break;
+            case AnimatorConditionMode::Equals: holds = p.i == static_cast<int>(c.threshold); break;
+            case AnimatorConditionMode::NotEqual: holds = p.i != static_cast<int>(c.threshold); break;
         }
         if (!holds) return false;
     }
@@ -307,15 +360,129 @@ void Animator::takeTransitions() {
     for (std::size_t ti = 0; ti < transitions.size(); ++ti) {
         const AnimatorTransition& t = transitions[ti];
         const TransitionKeys& k = keys[ti];
-        const int target = k.to;
-        if (k.fromAny ? target == _current.hash : k.from != _current.hash) continue;
-        const AnimatorStateDefinition* s = _controller->findState(target);
-        if (!s || !conditionsHold(t, k)) continue;  // content may name a state the controller lacks
-        for (const AnimatorCondition& c : t.conditions)
-            for (Parameter& p : _parameters)
-                if (p.type == AnimatorParameterType::Trigger && p.name == c.parameter) p.b = false;
-        startBlend(StatePlay{target, 0.0f, s->length, s->speed, s->loop}, t.duration, 0.0f);
+        if (k.fromAny ? k.to == _current.hash : k.from != _current.hash) continue;
+        if (k.toState < 0 || !conditionsHold(t, k)) continue;  // content may name a state the controller lacks
+        for (std::size_t ci = 0; ci < k.conditions.size(); ++ci)
+            if (k.conditions[ci] >= 0 && _parameters[static_cast<std::size_t>(k.conditions[ci])].type == AnimatorParameterType::Trigger)
+                _parameters[static_cast<std::size_t>(k.conditions[ci])].b = false;
+        startBlend(playOf(_controller->states()[static_cast<std::size_t>(k.toState)]), t.duration, 0.0f);
         return;
+    }
+}
+
+}  // namespace engine
+
+// ---------------------------------------------------------------- poses
+
+namespace engine {
+
+void Animator::lateUpdate() {
+    if (posesShown()) applyPose();
+}
+
+void Animator::clearBindings() {
+    _poseTargets.clear();
+    _clipTargets.clear();
+}
+
+void Animator::rebind() {
+    for (PoseTarget& target : _poseTargets) resolve(target);
+    _boundChildCount = transform().childCount();
+}
+
+void Animator::resolve(PoseTarget& target) {
+    Transform* found = target.path.empty() ? &transform() : transform().find(target.path);
+    if (!found) {
+        target.transform.reset();
+        if (!target.reported) {
+            target.reported = true;
+            Log::warning("[Animator::lateUpdate] \"" + gameObject().name() + "\" has no \"" + target.path +
+                         "\" below it for the clips of \"" + (_controller ? _controller->name() : std::string("?")) +
+                         "\"; its curves are skipped.");
+        }
+        return;
+    }
+    if (target.transform.get() != found) {
+        target.transform = Ref<Transform>(found);
+        target.rest = {found->localPosition(), found->localRotation(), found->localScale()};
+    }
+}
+
+int Animator::clipTargets(const std::shared_ptr<AnimationClip>& clip) {
+    for (std::size_t i = 0; i < _clipTargets.size(); ++i)
+        if (_clipTargets[i].clip == clip && _clipTargets[i].curveCount == clip->curves().size()) return static_cast<int>(i);
+    ClipTargets bound{clip, clip->curves().size(), {}};
+    bound.targets.reserve(bound.curveCount);
+    for (const AnimationCurve& curve : clip->curves()) {
+        auto it = std::find_if(_poseTargets.begin(), _poseTargets.end(), [&](const PoseTarget& t) { return t.path == curve.path; });
+        if (it == _poseTargets.end()) {
+            _poseTargets.push_back({curve.path, {}, {}, false});
+            resolve(_poseTargets.back());
+            it = _poseTargets.end() - 1;
+        }
+        bound.targets.push_back(static_cast<int>(it - _poseTargets.begin()));
+    }
+    _boundChildCount = transform().childCount();
+    _clipTargets.push_back(std::move(bound));
+    return static_cast<int>(_clipTargets.size() - 1);
+}
+
+bool Animator::bindingsStale() const {
+    if (transform().childCount() != _boundChildCount) return true;
+    for (const PoseTarget& target : _poseTargets) {
+        if (target.transform.id().valid() && !target.transform) return true;  // destroyed
+        if (const Transform* t = target.transform.get(); t && !t->isChildOf(transform())) return true;  // moved elsewhere
+    }
+    return false;
+}
+
+void Animator::sampleInto(const StatePlay& play, const ClipTargets& targets, std::vector<LocalPose>& pose) const {
+    const AnimationClip& clip = *targets.clip;
+    float phase = play.time / play.length;
+    if (play.cycleOffsetParameter >= 0) phase += _parameters[static_cast<std::size_t>(play.cycleOffsetParameter)].f;
+    phase = play.loop ? phase - std::floor(phase) : std::clamp(phase, 0.0f, 1.0f);
+    const float seconds = phase * clip.length();
+    const auto& curves = clip.curves();
+    for (std::size_t i = 0; i < curves.size() && i < targets.targets.size(); ++i) {
+        LocalPose& p = pose[static_cast<std::size_t>(targets.targets[i])];
+        const glm::vec3 value = curves[i].sample(seconds);
+        switch (curves[i].property) {
+            case AnimatedProperty::LocalPosition: p.position = value; break;
+            case AnimatedProperty::LocalEulerAngles: p.rotation = glm::quat(glm::radians(value)); break;  // as setLocalEulerAngles
+            case AnimatedProperty::LocalScale: p.scale = value; break;
+        }
+    }
+}
+
+void Animator::applyPose() {
+    if (!_initialised) resetToController();
+    const bool blending = _blend && _blend->target.clip;
+    if (!_current.clip && !blending && _poseTargets.empty()) return;  // nothing has ever moved
+
+    const int current = _current.clip ? clipTargets(_current.clip) : -1;
+    const int next = blending ? clipTargets(_blend->target.clip) : -1;
+    if (bindingsStale()) rebind();
+
+    _pose.resize(_poseTargets.size());
+    for (std::size_t i = 0; i < _poseTargets.size(); ++i) _pose[i] = _poseTargets[i].rest;
+    if (current >= 0) sampleInto(_current, _clipTargets[static_cast<std::size_t>(current)], _pose);
+    if (_blend) {
+        _blendPose.resize(_poseTargets.size());
+        for (std::size_t i = 0; i < _poseTargets.size(); ++i) _blendPose[i] = _poseTargets[i].rest;
+        if (next >= 0) sampleInto(_blend->target, _clipTargets[static_cast<std::size_t>(next)], _blendPose);
+        const float w = _blend->duration > 0.0f ? std::clamp(_blend->elapsed / _blend->duration, 0.0f, 1.0f) : 1.0f;
+        for (std::size_t i = 0; i < _pose.size(); ++i) {
+            _pose[i].position = glm::mix(_pose[i].position, _blendPose[i].position, w);
+            _pose[i].rotation = glm::slerp(_pose[i].rotation, _blendPose[i].rotation, w);
+            _pose[i].scale = glm::mix(_pose[i].scale, _blendPose[i].scale, w);
+        }
+    }
+    for (std::size_t i = 0; i < _poseTargets.size(); ++i) {
+        Transform* t = _poseTargets[i].transform.get();
+        if (!t) continue;
+        t->setLocalPosition(_pose[i].position);
+        t->setLocalRotation(_pose[i].rotation);
+        t->setLocalScale(_pose[i].scale);
     }
 }
 

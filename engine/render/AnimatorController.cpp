@@ -59,6 +59,13 @@ AnimatorController& AnimatorController::addState(AnimatorStateDefinition state) 
     if (findState(state.name)) throw std::invalid_argument("[AnimatorController::addState] State \"" + state.name + "\" is declared twice.");
     if (!(state.length > 0.0f))
         throw std::invalid_argument("[AnimatorController::addState] State \"" + state.name + "\" needs a length above 0 seconds.");
+    for (const std::string* named : {&state.speedParameter, &state.cycleOffsetParameter}) {
+        if (named->empty()) continue;
+        const AnimatorParameter* p = findParameter(*named);
+        if (!p || p->type != AnimatorParameterType::Float)
+            throw std::invalid_argument("[AnimatorController::addState] State \"" + state.name + "\" names \"" + *named +
+                                        "\", which is not a float parameter; add the parameter before the state.");
+    }
     _states.push_back(std::move(state));
     return *this;
 }
@@ -184,6 +191,9 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(std::string_vie
                 if (auto* v = member(s, "length", nlohmann::json::value_t::number_float, "a number")) state.length = v->get<float>();
                 if (auto* v = member(s, "speed", nlohmann::json::value_t::number_float, "a number")) state.speed = v->get<float>();
                 if (auto* v = member(s, "loop", nlohmann::json::value_t::boolean, "true or false")) state.loop = v->get<bool>();
+                if (auto* v = member(s, "speedParameter", nlohmann::json::value_t::string, "a string")) state.speedParameter = v->get<std::string>();
+                if (auto* v = member(s, "cycleOffsetParameter", nlohmann::json::value_t::string, "a string"))
+                    state.cycleOffsetParameter = v->get<std::string>();
                 controller->addState(std::move(state));
             }
 

@@ -3,7 +3,9 @@
 //
 //   parameters   name, type (float, int, bool, trigger), default value
 //   states       name, length in seconds (1), speed (1), loop (true); the default state is the
-//                first one unless set
+//                first one unless set. Optional: a clip (AnimationClip) whose motion the state
+//                shows, a float parameter that multiplies its speed (speedParameter) and a float
+//                parameter added to its normalized time when the clip is sampled (cycleOffsetParameter)
 //   transitions  from a state (or from any state, written "*"; never to the state it is in) to a
 //                state, taken when every condition holds and, with an exit time, once the source's
 //                normalized time reaches it; a transition blends over `duration` seconds (0: at once).
@@ -14,7 +16,8 @@
 // In code: addParameter / addState / addTransition, states before the transitions that name them.
 // As JSON (content files):
 //   { "parameters":  [ {"name": "run", "type": "bool", "default": false}, {"name": "jump", "type": "trigger"} ],
-//     "states":      [ {"name": "Idle"}, {"name": "Run", "length": 0.8}, {"name": "Jump", "loop": false} ],
+//     "states":      [ {"name": "Idle"}, {"name": "Run", "length": 0.8, "speedParameter": "speedMultiplier"},
+//                      {"name": "Jump", "loop": false} ],
 //     "defaultState": "Idle",
 //     "transitions": [ {"from": "Idle", "to": "Run", "duration": 0.1, "conditions": [ {"parameter": "run", "mode": "if"} ]},
 //                      {"from": "*", "to": "Jump", "conditions": [ {"parameter": "jump", "mode": "if"} ]},
@@ -23,7 +26,9 @@
 // duplicate name) throws with a message naming the place. Content keeps this form in ".controller"
 // files (checked as they load); a "AnimatorController" data asset sets the lists below field by
 // field instead, enums as their numbers, unchecked: an Animator skips a transition to a missing state.
+// Clips are content paths, so only that form (or code) gives a state its clip.
 #include "engine/core/Asset.h"
+#include "engine/render/AnimationClip.h"
 
 #include <boost/describe/class.hpp>
 #include <boost/describe/enum.hpp>
@@ -54,8 +59,11 @@ struct AnimatorStateDefinition {
     float length = 1.0f;  // seconds
     float speed = 1.0f;
     bool loop = true;
+    std::shared_ptr<AnimationClip> clip = nullptr;  // null: the state moves nothing
+    std::string speedParameter = {};                // a float parameter multiplying speed; empty: none
+    std::string cycleOffsetParameter = {};          // a float parameter shifting the sampled phase; empty: none
 };
-BOOST_DESCRIBE_STRUCT(AnimatorStateDefinition, (), (name, length, speed, loop))
+BOOST_DESCRIBE_STRUCT(AnimatorStateDefinition, (), (name, length, speed, loop, clip, speedParameter, cycleOffsetParameter))
 
 struct AnimatorCondition {
     std::string parameter;

@@ -1,6 +1,7 @@
 #include "engine/render/RegisterRenderTypes.h"
 
 #include "engine/content/Register.h"
+#include "engine/render/AnimationClip.h"
 #include "engine/render/Animator.h"
 #include "engine/render/AnimatorController.h"
 #include "engine/render/Camera.h"
@@ -53,6 +54,7 @@ void registerRenderTypes() {
     registerComponent<ParticleSystem>();
     registerComponent<Animator>();
     registerAsset<Material>();
+    registerAsset<AnimationClip>();
     registerAsset<Texture>();
     registerAsset<Sprite>();
     registerAsset<Mesh>();

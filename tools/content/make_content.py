@@ -229,6 +229,104 @@ def look_rotation(direction):
     return [pitch, yaw, 0.0]
 
 
+# ---------------------------------------------------------------------------------------------- characters
+
+# The character's proportions (its origin at its feet). A little larger than a unit tall so that a crowd
+# reads at phone size; six of them still stand apart on a group's ring (radius 1.6, 60 degrees apart).
+_K = 1.2
+CHARACTER = {
+    "leg_length": 0.4 * _K, "leg_radius": 0.075 * _K,
+    "hips": {"LegL": (-0.1 * _K, 0.42 * _K, 0.0), "LegR": (0.1 * _K, 0.42 * _K, 0.0)},
+    "body_y": 0.66 * _K, "body_radius": 0.23 * _K, "body_height": 0.66 * _K,
+    "head_y": 0.46 * _K, "head_radius": 0.2 * _K,  # above the body's centre
+    "arm_length": 0.36 * _K, "arm_radius": 0.06 * _K, "arm_tilt": 12.0,  # degrees away from the body
+    "shoulders": {"ArmL": (-0.27 * _K, 0.17 * _K, 0.0), "ArmR": (0.27 * _K, 0.17 * _K, 0.0)},
+    "run_lean": 14.0, "run_bounce": 0.07 * _K, "leg_swing": 34.0, "arm_swing": 40.0,
+    "idle_breath": 0.025 * _K, "idle_nod": 6.0, "idle_arm_sway": 4.0,
+}
+
+
+LIMB_MESH = {"segments": 8, "rings": 2}
+
+
+def limb_pose(joint, length, swing, tilt=0.0):
+    """Centre and Euler angles of a limb hanging `length` from `joint`, swung `swing` degrees about x
+    (positive: the far end backwards) and tilted `tilt` degrees about z (shapes are centred, so the
+    joint is kept by moving the centre)."""
+    a, b = math.radians(swing), math.radians(tilt)
+    half = length / 2
+    # Rotation x then z (as the engine's Euler angles: z * y * x applied to the hanging vector (0, -half, 0)).
+    dx, dy, dz = 0.0, -half * math.cos(a), -half * math.sin(a)
+    dx, dy = dx * math.cos(b) - dy * math.sin(b), dx * math.sin(b) + dy * math.cos(b)
+    return [joint[0] + dx, joint[1] + dy, joint[2] + dz], [swing, 0.0, tilt]
+
+
+def key(time, value):
+    return {"time": round(time, 4), "value": [round(v, 4) for v in value]}
+
+
+def cycle(period, samples, value_at):
+    """Keys over one loop: `samples` steps of the period plus the closing key equal to the first."""
+    return [key(period * i / samples, value_at(i / samples)) for i in range(samples + 1)]
+
+
+def write_character_animation():
+    c = CHARACTER
+    position, euler = 0, 1
+    idle_length, run_length = 1.2, 0.5
+
+    def curve(path, prop, keys):
+        return {"path": path, "property": prop, "keys": keys}
+
+    # Idle: breathing (the body rises a little), a slow nod, arms swaying with the breath.
+    breath = lambda u: (1 - math.cos(2 * math.pi * u)) / 2  # 0 -> 1 -> 0
+    idle = [curve("Body", position, cycle(idle_length, 6, lambda u: [0, c["body_y"] + c["idle_breath"] * breath(u), 0])),
+            curve("Body/Head", euler, cycle(idle_length, 6, lambda u: [c["idle_nod"] * math.sin(2 * math.pi * u), 0, 0]))]
+    for name, side in (("ArmL", -1), ("ArmR", 1)):  # +z turns a hanging arm towards +x, the character's right
+        poses = lambda u, side=side, name=name: limb_pose(c["shoulders"][name], c["arm_length"], 0,
+                                                          side * (c["arm_tilt"] + c["idle_arm_sway"] * breath(u)))
+        idle.append(curve(f"Body/{name}", position, cycle(idle_length, 6, lambda u, p=poses: p(u)[0])))
+        idle.append(curve(f"Body/{name}", euler, cycle(idle_length, 6, lambda u, p=poses: p(u)[1])))
+
+    # Run: two bounces per loop (one per step), leaning into the run, legs and arms swinging in turn.
+    run = [curve("Body", position, cycle(run_length, 8, lambda u: [0, c["body_y"] + c["run_bounce"] * abs(math.sin(2 * math.pi * u)), 0])),
+           curve("Body", euler, [key(0, [c["run_lean"], 0, 0]), key(run_length, [c["run_lean"], 0, 0])])]
+    for name, phase in (("LegL", 1), ("LegR", -1)):
+        poses = lambda u, phase=phase: limb_pose(c["hips"][name], c["leg_length"], phase * c["leg_swing"] * math.sin(2 * math.pi * u))
+        run.append(curve(name, position, cycle(run_length, 8, lambda u, p=poses: p(u)[0])))
+        run.append(curve(name, euler, cycle(run_length, 8, lambda u, p=poses: p(u)[1])))
+    for name, phase, tilt in (("ArmL", -1, -c["arm_tilt"]), ("ArmR", 1, c["arm_tilt"])):  # each arm against its side's leg
+        poses = lambda u, phase=phase, tilt=tilt, name=name: limb_pose(c["shoulders"][name], c["arm_length"],
+                                                                      phase * c["arm_swing"] * math.sin(2 * math.pi * u), tilt)
+        run.append(curve(f"Body/{name}", position, cycle(run_length, 8, lambda u, p=poses: p(u)[0])))
+        run.append(curve(f"Body/{name}", euler, cycle(run_length, 8, lambda u, p=poses: p(u)[1])))
+
+    for name, length, curves in (("Idle", idle_length, idle), ("Run", run_length, run)):
+        write_json(f"animation/{name}.json", {"kind": "asset", "type": "AnimationClip", "name": name,
+                                              "fields": {"_length": length, "_curves": curves}})
+
+    # The game may set the pace and the phase of each character through these two parameters.
+    pace = {"speedParameter": "speedMultiplier", "cycleOffsetParameter": "cycleOffset"}
+    write_json("animation/Character.json", {
+        "kind": "asset", "type": "AnimatorController", "name": "Character",
+        "fields": {
+            "_parameters": [
+                {"name": "idle", "type": 2, "defaultBool": True},
+                {"name": "run", "type": 2},
+                {"name": "idle_type", "type": 0},
+                {"name": "speedMultiplier", "type": 0, "defaultFloat": 1.0},
+                {"name": "cycleOffset", "type": 0},
+            ],
+            "_states": [{"name": "Idle", "length": idle_length, "clip": "animation/Idle.json", **pace},
+                        {"name": "Run", "length": run_length, "clip": "animation/Run.json", **pace}],
+            "_transitions": [
+                {"from": "*", "to": "Run", "conditions": [{"parameter": "run", "mode": 0}], "duration": 0.1},
+                {"from": "*", "to": "Idle", "conditions": [{"parameter": "idle", "mode": 0}], "duration": 0.2},
+            ],
+            "_defaultState": "Idle",
+        }})
+
+
 # ---------------------------------------------------------------------------------------------- assets
 
 def write_assets():
@@ -252,8 +350,10 @@ def write_assets():
 
     material("materials/Floor.json", "Borderline/Floor", colors={"_Color": [0.93, 0.9, 0.8, 1], "_TargetTint": [1, 1, 1, 1]},
              floats={"_NoseAlphaThreshold": 1.1, "_NoiseScale": 0.2})
-    material("materials/PlayerCharacter.json", "Standard", colors={"_Color": [0.16, 0.42, 0.95, 1]})
-    material("materials/OpponentCharacter.json", "Standard", colors={"_Color": [0.9, 0.2, 0.18, 1]})
+    # The two sides: deep, saturated and far apart in hue, so a crowd reads on any land's colour.
+    material("materials/PlayerCharacter.json", "Standard", colors={"_Color": [0.05, 0.22, 0.9, 1]})
+    material("materials/OpponentCharacter.json", "Standard", colors={"_Color": [0.88, 0.05, 0.08, 1]})
+    material("materials/CharacterLegs.json", "Standard", colors={"_Color": [0.16, 0.16, 0.2, 1]})
     material("materials/Group.json", "Standard", colors={"_Color": [1, 1, 1, 0.3]})
     material("materials/CooldownRing.json", "Borderline/CooldownRing", colors={"_Color": [1, 1, 1, 0.85]},
              floats={"_NoseThreshold": 1.0})
@@ -275,39 +375,37 @@ def write_assets():
     write_json("physics/Group.json", {"kind": "asset", "type": "PhysicMaterial",
                                       "fields": {"friction": 0.1, "bounciness": 0.4}})
 
-    write_json("animation/Character.json", {
-        "kind": "asset", "type": "AnimatorController", "name": "Character",
-        "fields": {
-            "_parameters": [
-                {"name": "idle", "type": 2, "defaultBool": True},
-                {"name": "run", "type": 2},
-                {"name": "idle_type", "type": 0},
-                {"name": "speedMultiplier", "type": 0, "defaultFloat": 1.0},
-                {"name": "cycleOffset", "type": 0},
-            ],
-            "_states": [{"name": "Idle", "length": 1.2}, {"name": "Run", "length": 0.5}],
-            "_transitions": [
-                {"from": "*", "to": "Run", "conditions": [{"parameter": "run", "mode": 0}], "duration": 0.1},
-                {"from": "*", "to": "Idle", "conditions": [{"parameter": "idle", "mode": 0}], "duration": 0.2},
-            ],
-            "_defaultState": "Idle",
-        }})
+    write_character_animation()
 
 
 # ---------------------------------------------------------------------------------------------- templates
 
 def write_templates():
-    # A little character: a capsule body and a head, its origin at its feet.
+    # A little character, its origin at its feet: a body in the side's colour carrying head and arms,
+    # and two legs. Limbs hang from their joints (see limb_pose); every part is posed by the clips.
+    # Meshes are coarse: a character is a few dozen pixels tall, and a battle draws eighty of them.
+    c = CHARACTER
     write_json("templates/Character.json", {"kind": "template", "object": obj(
         "Character",
         components=[comp("CharacterController", {"_meshRenderer": "Character/Body"}), comp("PlayerFSM"),
                     comp("Animator", {"_controller": "animation/Character.json"}),
                     comp("AnimatorComponent", {"_animator": "Character"})],
         children=[
-            obj("Body", position=[0, 0.45, 0], components=[
-                comp("MeshFilter", {"_shape": {"shape": "capsule", "radius": 0.22, "height": 0.9}}),
-                comp("SkinnedMeshRenderer", {"_sharedMaterials": ["materials/PlayerCharacter.json"]})]),
-            obj("Head", position=[0, 1.05, 0], components=mesh("sphere", "materials/Skin.json", radius=0.2)),
+            obj("Body", position=[0, c["body_y"], 0], components=[
+                comp("MeshFilter", {"_shape": {"shape": "capsule", "radius": c["body_radius"], "height": c["body_height"],
+                                               "segments": 16, "rings": 4}}),
+                comp("SkinnedMeshRenderer", {"_sharedMaterials": ["materials/PlayerCharacter.json"]})],
+                children=[
+                    obj("Head", position=[0, c["head_y"], 0],
+                        components=mesh("sphere", "materials/Skin.json", radius=c["head_radius"], segments=16, rings=10)),
+                    *[obj(name, position=limb_pose(c["shoulders"][name], c["arm_length"], 0, side_tilt)[0],
+                          rotation=limb_pose(c["shoulders"][name], c["arm_length"], 0, side_tilt)[1],
+                          components=mesh("capsule", "materials/Skin.json", radius=c["arm_radius"], height=c["arm_length"], **LIMB_MESH))
+                      for name, side_tilt in (("ArmL", -c["arm_tilt"]), ("ArmR", c["arm_tilt"]))],
+                ]),
+            *[obj(name, position=limb_pose(c["hips"][name], c["leg_length"], 0)[0],
+                  components=mesh("capsule", "materials/CharacterLegs.json", radius=c["leg_radius"], height=c["leg_length"], **LIMB_MESH))
+              for name in ("LegL", "LegR")],
         ])})
 
     # A group: a disc body on layer 9 carrying its characters, with a cooldown ring.

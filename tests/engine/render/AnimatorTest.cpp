@@ -1,7 +1,9 @@
 #include "engine/render/Animator.h"
 #include "engine/render/AnimatorController.h"
+#include "engine/render/RenderModule.h"
 
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "tests/support/WorldFixture.h"
 
 #include <gmock/gmock.h>
@@ -21,7 +23,7 @@ const char* const CHARACTER = R"({
   "parameters": [ {"name": "idle", "type": "bool", "default": true}, {"name": "run", "type": "bool"},
                   {"name": "idle_type", "type": "float", "default": 2}, {"name": "jump", "type": "trigger"},
                   {"name": "lives", "type": "int", "default": 3}, {"name": "speedMultiplier", "type": "float", "default": 1} ],
-  "states": [ {"name": "Idle", "length": 2.0}, {"name": "Run", "length": 0.5}, {"name": "Jump", "length": 1.0, "loop": false} ],
+  "states": [ {"name": "Idle", "length": 2.0}, {"name": "Run", "length": 0.5, "speedParameter": "speedMultiplier"}, {"name": "Jump", "length": 1.0, "loop": false} ],
   "defaultState": "Idle",
   "transitions": [
     {"from": "Idle", "to": "Run", "duration": 0.25, "conditions": [ {"parameter": "run", "mode": "if"} ]},
@@ -297,6 +299,10 @@ TEST(AnimatorController, BuildersRefuseInconsistentDescriptions) {
         {"[AnimatorController::addState] State \"Idle\" is declared twice.", [&] { c->addState({"Idle"}); }},
         {"[AnimatorController::addState] A state needs a name other than \"*\".", [&] { c->addState({"*"}); }},
         {"[AnimatorController::addState] State \"Zero\" needs a length above 0 seconds.", [&] { c->addState({"Zero", 0.0f}); }},
+        {"[AnimatorController::addState] State \"Walk\" names \"run\", which is not a float parameter",
+         [&] { c->addState({"Walk", 1.0f, 1.0f, true, nullptr, "run"}); }},
+        {"[AnimatorController::addState] State \"Walk\" names \"phase\", which is not a float parameter",
+         [&] { c->addState({"Walk", 1.0f, 1.0f, true, nullptr, "", "phase"}); }},
         {"[AnimatorController::addTransition] The transition from \"Idle\" to \"Fly\" leads to an unknown state",
          [&] { c->addTransition({"Idle", "Fly", {{"run"}}}); }},
         {"[AnimatorController::addTransition] The transition from \"Idle\" to \"Run\" tests the unknown parameter \"walk\"",
@@ -324,6 +330,7 @@ TEST(AnimatorController, JsonMistakesNameTheSourceAndThePlace) {
          "[AnimatorController::fromJson] hero: parameters[0].default does not fit the type bool."},
         {R"({"states": [{"name": "A"}, {"length": 2}]})", "[AnimatorController::fromJson] hero: states[1].name is missing."},
         {R"({"states": [{"name": "A", "loop": "yes"}]})", "[AnimatorController::fromJson] hero: states[0].loop must be true or false."},
+        {R"({"states": [{"name": "A", "speedParameter": 2}]})", "[AnimatorController::fromJson] hero: states[0].speedParameter must be a string."},
         {R"({"states": [{"name": "A"}, {"name": "A"}]})", "[AnimatorController::fromJson] hero: states[1]: State \"A\" is declared twice."},
         {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "exitTime": 1}]})",
          "[AnimatorController::fromJson] hero: transitions[0]: The transition from \"A\" to \"B\" leads to an unknown state; add the state first."},
@@ -350,12 +357,190 @@ TEST(AnimatorController, JsonDescriptionReadsEveryPart) {
     EXPECT_EQ(c->defaultState()->name, "Idle");
     EXPECT_FALSE(c->findState("Jump")->loop);
     EXPECT_FLOAT_EQ(c->findState("Run")->length, 0.5f);
+    EXPECT_EQ(c->findState("Run")->speedParameter, "speedMultiplier");
+    EXPECT_TRUE(c->findState("Idle")->cycleOffsetParameter.empty());
     ASSERT_EQ(c->transitions().size(), 4u);
     EXPECT_FLOAT_EQ(c->transitions()[0].duration, 0.25f);
     EXPECT_EQ(c->transitions()[1].conditions[0].mode, AnimatorConditionMode::IfNot);
     EXPECT_EQ(c->transitions()[2].from, AnimatorTransition::ANY_STATE);
     EXPECT_TRUE(c->transitions()[3].hasExitTime);
     EXPECT_FALSE(c->transitions()[0].hasExitTime);
+}
+
+// ---------------------------------------------------------------- poses
+
+// A body with an arm below a root that carries the animator, in a world that draws.
+class AnimatorPoseTest : public AnimatorTest {
+protected:
+    struct Rig {
+        Animator& animator;
+        Transform& body;
+        Transform& arm;
+    };
+    AnimatorPoseTest() { world->addModule<RenderModule>(); }
+
+    static Rig makeRig(std::shared_ptr<AnimatorController> controller) {
+        GameObject& root = GameObject::create("hero");
+        GameObject& body = GameObject::create("Body");
+        GameObject& arm = GameObject::create("Arm");
+        body.transform().setParent(&root.transform(), false);
+        arm.transform().setParent(&body.transform(), false);
+        arm.transform().setLocalPosition({0.3f, 0, 0});
+        return {root.addComponent<Animator>(std::move(controller)), body.transform(), arm.transform()};
+    }
+    // Body rises 0 -> 1 -> 0 over the clip's 1 s and turns 0 -> 90 degrees about y.
+    static std::shared_ptr<AnimationClip> bobClip() {
+        auto clip = AnimationClip::create("Bob", 1.0f);
+        clip->addCurve({"Body", AnimatedProperty::LocalPosition, {{0.0f, {0, 0, 0}}, {0.5f, {0, 1, 0}}, {1.0f, {0, 0, 0}}}});
+        clip->addCurve({"Body", AnimatedProperty::LocalEulerAngles, {{0.0f, {0, 0, 0}}, {1.0f, {0, 90, 0}}}});
+        return clip;
+    }
+    static std::shared_ptr<AnimationClip> holdClip(const char* name, std::vector<AnimationCurve> curves) {
+        auto clip = AnimationClip::create(name, 1.0f);
+        for (auto& c : curves) clip->addCurve(std::move(c));
+        return clip;
+    }
+    static float yawOf(const Transform& t) {
+        const glm::vec3 f = t.localRotation() * glm::vec3(0, 0, 1);
+        return glm::degrees(std::atan2(f.x, f.z));
+    }
+};
+
+TEST_F(AnimatorPoseTest, AStatesClipPosesItsTargetsAtTheStatesNormalizedTime) {
+    auto c = AnimatorController::create("bob");
+    c->addState({"Loop", 2.0f, 1.0f, true, bobClip()}).addState({"Once", 2.0f, 1.0f, false, bobClip()});
+    Rig rig = makeRig(c);
+    rig.animator.setSpeed(0.0f);  // time stands where play() puts it
+    struct Case {
+        const char* state;
+        float normalizedTime;
+        float height;
+        float yaw;
+    };
+    const Case cases[] = {
+        {"Loop", 0.0f, 0.0f, 0.0f},   {"Loop", 0.5f, 1.0f, 45.0f},   // on keys
+        {"Loop", 0.25f, 0.5f, 22.5f}, {"Loop", 0.75f, 0.5f, 67.5f},  // between them
+        {"Loop", 1.25f, 0.5f, 22.5f},                                // a loop wraps
+        {"Once", 1.5f, 0.0f, 90.0f},                                 // a one-shot holds its end
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.state) + " at " + std::to_string(k.normalizedTime));
+        rig.animator.play(k.state, -1, k.normalizedTime);
+        frames(1);
+        EXPECT_NEAR(rig.body.localPosition().y, k.height, 1e-4f);
+        EXPECT_NEAR(yawOf(rig.body), k.yaw, 1e-3f);
+        EXPECT_EQ(rig.arm.localPosition(), glm::vec3(0.3f, 0, 0));  // no curve: untouched
+    }
+}
+
+TEST_F(AnimatorPoseTest, SpeedAndCycleOffsetParametersMoveTheSampledPhase) {
+    auto c = AnimatorController::create("paced");
+    c->addParameter({"pace", AnimatorParameterType::Float, 1.0f}).addParameter({"phase", AnimatorParameterType::Float});
+    c->addState({"Bob", 2.0f, 1.0f, true, bobClip(), "pace", "phase"});
+    Rig rig = makeRig(c);
+    rig.animator.setFloat("pace", 2.0f);
+    rig.animator.setFloat("phase", 0.25f);
+    seconds(0.5);  // 1 s of the 2 s state at twice the pace: half way, plus a quarter of offset
+    EXPECT_NEAR(rig.animator.currentStateInfo().normalizedTime, 0.5f, 1e-4f);  // the offset moves the pose only
+    EXPECT_NEAR(rig.body.localPosition().y, 0.5f, 1e-3f);
+    EXPECT_NEAR(yawOf(rig.body), 67.5f, 0.05f);
+}
+
+TEST_F(AnimatorPoseTest, ATransitionBlendsThePosesByItsWeightAndReturnsUnanimatedPartsToRest) {
+    auto c = AnimatorController::create("blend");
+    c->addParameter({"run", AnimatorParameterType::Bool});
+    c->addState({"Idle", 1.0f, 1.0f, true, holdClip("Idle", {{"Body", AnimatedProperty::LocalPosition, {{0.0f, {0, 1, 0}}}}})});
+    c->addState({"Run", 1.0f, 1.0f, true,
+                 holdClip("Run", {{"Body", AnimatedProperty::LocalPosition, {{0.0f, {0, 3, 0}}}},
+                                  {"Body", AnimatedProperty::LocalEulerAngles, {{0.0f, {0, 90, 0}}}},
+                                  {"Body/Arm", AnimatedProperty::LocalPosition, {{0.0f, {0.3f, 0, 1}}}}})});
+    c->addTransition({"Idle", "Run", {{"run", AnimatorConditionMode::If}}, false, 1.0f, 0.5f});
+    c->addTransition({"Run", "Idle", {{"run", AnimatorConditionMode::IfNot}}});
+    Rig rig = makeRig(c);
+    frames(1);
+    EXPECT_FLOAT_EQ(rig.body.localPosition().y, 1.0f);
+
+    rig.animator.setBool("run", true);
+    frames(1);  // the transition starts: weight 0
+    ASSERT_TRUE(rig.animator.isInTransition());
+    EXPECT_NEAR(rig.body.localPosition().y, 1.0f, 1e-4f);
+    frames(15);  // a quarter second of the half-second blend
+    ASSERT_TRUE(rig.animator.isInTransition());
+    EXPECT_NEAR(rig.body.localPosition().y, 2.0f, 1e-3f);
+    EXPECT_NEAR(yawOf(rig.body), 45.0f, 0.1f);
+    EXPECT_NEAR(rig.arm.localPosition().z, 0.5f, 1e-3f);  // Idle leaves the arm at rest: half way from there
+    frames(16);
+    EXPECT_FALSE(rig.animator.isInTransition());
+    EXPECT_FLOAT_EQ(rig.body.localPosition().y, 3.0f);
+    EXPECT_NEAR(rig.arm.localPosition().z, 1.0f, 1e-5f);
+
+    rig.animator.setBool("run", false);
+    frames(1);  // at once
+    EXPECT_FLOAT_EQ(rig.body.localPosition().y, 1.0f);
+    EXPECT_NEAR(yawOf(rig.body), 0.0f, 1e-3f);
+    EXPECT_EQ(rig.arm.localPosition(), glm::vec3(0.3f, 0, 0));
+}
+
+TEST_F(AnimatorPoseTest, MissingOrDestroyedTargetsAreReportedOnceAndSkipped) {
+    auto c = AnimatorController::create("limbs");
+    c->addState({"Wag", 1.0f, 1.0f, true,
+                 holdClip("Wag", {{"Body/Tail", AnimatedProperty::LocalEulerAngles, {{0.0f, {0, 0, 30}}}},
+                                  {"Body", AnimatedProperty::LocalPosition, {{0.0f, {0, 2, 0}}}}})});
+    Rig rig = makeRig(c);
+    frames(5);
+    EXPECT_FLOAT_EQ(rig.body.localPosition().y, 2.0f);
+    const char* const tail = "[Animator::lateUpdate] \"hero\" has no \"Body/Tail\" below it for the clips of \"limbs\"; its curves are skipped.";
+    EXPECT_EQ(log.count(LogLevel::Warning, tail), 1) << testing::PrintToString(log.texts());
+
+    destroyImmediate(rig.body.gameObject());
+    frames(3);
+    EXPECT_EQ(log.count(LogLevel::Warning, "[Animator::lateUpdate] \"hero\" has no \"Body\" below it for the clips of \"limbs\"; "
+                                           "its curves are skipped."),
+              1);
+    EXPECT_EQ(log.lines().size(), 2u) << testing::PrintToString(log.texts());
+
+    // A new body in the old one's place is found and posed.
+    GameObject& body = GameObject::create("Body");
+    body.transform().setParent(&rig.animator.transform(), false);
+    frames(1);
+    EXPECT_FLOAT_EQ(body.transform().localPosition().y, 2.0f);
+    EXPECT_EQ(log.lines().size(), 2u);
+}
+
+TEST_F(AnimatorTest, NothingIsPosedUnlessTheFrameIsDrawn) {
+    auto c = AnimatorController::create("lift");
+    auto up = AnimationClip::create("Up", 1.0f);
+    up->addCurve({"Body", AnimatedProperty::LocalPosition, {{0.0f, {0, 2, 0}}}});
+    c->addState({"Up", 1.0f, 1.0f, true, up});
+    GameObject& root = GameObject::create("hero");
+    GameObject& body = GameObject::create("Body");
+    body.transform().setParent(&root.transform(), false);
+    root.addComponent<Animator>(c);
+    // Content without clips moves nothing, drawn or not.
+    GameObject& plain = GameObject::create("plain");
+    GameObject& plainBody = GameObject::create("Body");
+    plainBody.transform().setParent(&plain.transform(), false);
+    plainBody.transform().setLocalPosition({0, 0.5f, 0});
+    plain.addComponent<Animator>(AnimatorController::fromJson(CHARACTER, "character"));
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        float height;
+    };
+    RenderModule* render = nullptr;
+    const Step steps[] = {
+        {"no render module", [] {}, 0.0f},
+        {"a module that does not draw", [&] { (render = &world->addModule<RenderModule>())->setDrawing(false); }, 0.0f},
+        {"drawing", [&] { render->setDrawing(true); }, 2.0f},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        frames(2);
+        EXPECT_FLOAT_EQ(body.transform().localPosition().y, s.height);
+        EXPECT_EQ(plainBody.transform().localPosition(), glm::vec3(0, 0.5f, 0));
+    }
 }
 
 }  // namespace
