@@ -246,7 +246,9 @@ CHARACTER = {
 }
 
 
-LIMB_MESH = {"segments": 8, "rings": 2}
+# Characters stand a few pixels tall and a battle holds a hundred of them: a software rasteriser sets
+# up every triangle on one thread, so their meshes are as coarse as reads well.
+LIMB_MESH = {"segments": 6, "rings": 1}
 
 
 def limb_pose(joint, length, swing, tilt=0.0):
@@ -393,11 +395,11 @@ def write_templates():
         children=[
             obj("Body", position=[0, c["body_y"], 0], components=[
                 comp("MeshFilter", {"_shape": {"shape": "capsule", "radius": c["body_radius"], "height": c["body_height"],
-                                               "segments": 16, "rings": 4}}),
+                                               "segments": 10, "rings": 3}}),
                 comp("SkinnedMeshRenderer", {"_sharedMaterials": ["materials/PlayerCharacter.json"]})],
                 children=[
                     obj("Head", position=[0, c["head_y"], 0],
-                        components=mesh("sphere", "materials/Skin.json", radius=c["head_radius"], segments=16, rings=10)),
+                        components=mesh("sphere", "materials/Skin.json", radius=c["head_radius"], segments=10, rings=6)),
                     *[obj(name, position=limb_pose(c["shoulders"][name], c["arm_length"], 0, side_tilt)[0],
                           rotation=limb_pose(c["shoulders"][name], c["arm_length"], 0, side_tilt)[1],
                           components=mesh("capsule", "materials/Skin.json", radius=c["arm_radius"], height=c["arm_length"], **LIMB_MESH))

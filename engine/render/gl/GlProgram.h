@@ -11,7 +11,14 @@
 namespace engine::gl {
 
 // Vertex attribute slots every program shares.
-enum VertexSlot : unsigned { SLOT_POSITION = 0, SLOT_NORMAL = 1, SLOT_UV = 2, SLOT_COLOR = 3 };
+enum VertexSlot : unsigned {
+    SLOT_POSITION = 0,
+    SLOT_NORMAL = 1,
+    SLOT_UV = 2,
+    SLOT_COLOR = 3,
+    SLOT_INSTANCE_MODEL = 4,    // four columns: 4 to 7
+    SLOT_INSTANCE_NORMAL = 8,   // three columns: 8 to 10
+};
 
 class GlProgram {
 public:

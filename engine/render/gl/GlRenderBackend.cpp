@@ -77,6 +77,7 @@ struct GlRenderBackend::Impl {
     std::unordered_map<const RenderTexture*, Target> targets;
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
+    std::vector<Instance> instances;
     Lighting light;
     float time = 0.0f;
     int drawCalls = 0;
@@ -162,12 +163,15 @@ struct GlRenderBackend::Impl {
         }
     }
 
-    const GlProgram& begin(ProgramKind kind, const View& view, const glm::mat4& model) {
-        const GlProgram& program = shaders.program(kind);
+    // Meshes draw instanced (their matrices come with the instances); streamed geometry sets them here.
+    const GlProgram& begin(ProgramKind kind, const View& view, const glm::mat4* model) {
+        const GlProgram& program = shaders.program(kind, model == nullptr);
         program.use();
         program.set("u_viewProj", view.viewProj);
-        program.set("u_model", model);
-        program.set("u_normalMatrix", glm::inverseTranspose(glm::mat3(model)));
+        if (model) {
+            program.set("u_model", *model);
+            program.set("u_normalMatrix", glm::inverseTranspose(glm::mat3(*model)));
+        }
         program.set("u_time", time);
         program.set("u_cameraPos", view.position);
         program.set("u_lightDir", light.direction);
@@ -226,23 +230,67 @@ struct GlRenderBackend::Impl {
         }
     }
 
+    // Items [first, end) share mesh, material and program: one call draws them all.
+    void drawMeshes(const std::vector<DrawItem>& items, std::size_t first, std::size_t end, const View& view) {
+        const DrawItem& item = items[first];
+        setState(item);
+        const GlProgram& program = begin(item.kind, view, nullptr);
+        applyMaterial(program, item.material, item.kind);
+        instances.clear();
+        for (std::size_t i = first; i < end; ++i) {
+            const glm::mat4& model = items[i].renderer->transform().localToWorldMatrix();
+            instances.push_back({model, glm::inverseTranspose(glm::mat3(model))});
+        }
+        meshes.uploadInstances(instances);
+        glBindVertexArray(item.mesh->vao);
+        glDrawElementsInstanced(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances.size()));
+        glBindVertexArray(0);
+        ++drawCalls;
+    }
+
+    static bool sameBatch(const DrawItem& a, const DrawItem& b) {
+        return a.mesh == b.mesh && a.material == b.material && a.kind == b.kind && !a.blended && !b.blended && a.queue == b.queue &&
+               a.renderer->sortingOrder() == b.renderer->sortingOrder();
+    }
+
+    // Within a run of opaque items of one queue and sorting order, brings the items that can share a
+    // call together, each batch where its nearest member was: batches still go front to back.
+    static void groupBatches(std::vector<DrawItem>& items) {
+        std::vector<std::size_t> batchOf(items.size());
+        for (std::size_t runStart = 0; runStart < items.size();) {
+            const DrawItem& head = items[runStart];
+            std::size_t runEnd = runStart + 1;
+            while (runEnd < items.size() && !head.blended && !items[runEnd].blended && items[runEnd].queue == head.queue &&
+                   items[runEnd].renderer->sortingOrder() == head.renderer->sortingOrder())
+                ++runEnd;
+            if (!head.blended && runEnd - runStart > 2) {
+                std::vector<std::size_t> leaders;  // the first item of each batch so far
+                for (std::size_t i = runStart; i < runEnd; ++i) {
+                    std::size_t batch = 0;
+                    while (batch < leaders.size() && !(items[i].mesh && sameBatch(items[leaders[batch]], items[i]))) ++batch;
+                    if (batch == leaders.size()) leaders.push_back(i);
+                    batchOf[i] = batch;
+                }
+                std::vector<DrawItem> run(items.begin() + static_cast<std::ptrdiff_t>(runStart), items.begin() + static_cast<std::ptrdiff_t>(runEnd));
+                std::vector<std::size_t> order(run.size());
+                for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+                std::stable_sort(order.begin(), order.end(),
+                                 [&](std::size_t a, std::size_t b) { return batchOf[runStart + a] < batchOf[runStart + b]; });
+                for (std::size_t k = 0; k < order.size(); ++k) items[runStart + k] = run[order[k]];
+            }
+            runStart = runEnd;
+        }
+    }
+
     void drawItem(const DrawItem& item, const View& view) {
         setState(item);
-        if (item.mesh) {
-            const GlProgram& program = begin(item.kind, view, item.renderer->transform().localToWorldMatrix());
-            applyMaterial(program, item.material, item.kind);
-            glBindVertexArray(item.mesh->vao);
-            glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-            glBindVertexArray(0);
-            ++drawCalls;
-            return;
-        }
         vertices.clear();
         indices.clear();
         if (const auto* line = dynamic_cast<const LineRenderer*>(item.renderer)) buildLine(*line, view);
         else if (const auto* particles = dynamic_cast<const ParticleSystem*>(item.renderer)) buildParticles(*particles, view);
         if (indices.empty()) return;
-        const GlProgram& program = begin(ProgramKind::VertexColor, view, glm::mat4(1.0f));
+        const glm::mat4 identity(1.0f);
+        const GlProgram& program = begin(ProgramKind::VertexColor, view, &identity);
         applyMaterial(program, item.material, ProgramKind::VertexColor);
         // An untextured particle is a soft dot rather than a square.
         const bool particle = dynamic_cast<const ParticleSystem*>(item.renderer) != nullptr;
@@ -342,7 +390,18 @@ struct GlRenderBackend::Impl {
         // Meshes wind clockwise seen from their front (see Mesh.h).
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
-        for (const DrawItem& item : items) drawItem(item, view);
+        groupBatches(items);
+        for (std::size_t i = 0; i < items.size();) {
+            if (!items[i].mesh) {
+                drawItem(items[i], view);
+                ++i;
+                continue;
+            }
+            std::size_t end = i + 1;
+            while (end < items.size() && sameBatch(items[i], items[end])) ++end;
+            drawMeshes(items, i, end, view);
+            i = end;
+        }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -23,7 +23,27 @@ void describeLayout() {
     glVertexAttribPointer(SLOT_COLOR, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
 }
 
-void upload(GlMesh& gpu, const Mesh& mesh) {
+// The per-copy attributes, read once per instance from the shared instance buffer.
+void describeInstanceLayout(unsigned instanceBuffer) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    for (unsigned column = 0; column < 4; ++column) {
+        const unsigned slot = SLOT_INSTANCE_MODEL + column;
+        glEnableVertexAttribArray(slot);
+        glVertexAttribPointer(slot, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Instance, model) + column * sizeof(glm::vec4)));
+        glVertexAttribDivisor(slot, 1);
+    }
+    for (unsigned column = 0; column < 3; ++column) {
+        const unsigned slot = SLOT_INSTANCE_NORMAL + column;
+        glEnableVertexAttribArray(slot);
+        glVertexAttribPointer(slot, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Instance, normalMatrix) + column * sizeof(glm::vec3)));
+        glVertexAttribDivisor(slot, 1);
+    }
+}
+
+void upload(GlMesh& gpu, const Mesh& mesh, unsigned instanceBuffer) {
     std::vector<Vertex> vertices(mesh.vertexCount());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         vertices[i].position = mesh.vertices()[i];
@@ -43,6 +63,7 @@ void upload(GlMesh& gpu, const Mesh& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles().size() * sizeof(std::uint32_t)),
                  mesh.triangles().data(), GL_STATIC_DRAW);
     describeLayout();
+    describeInstanceLayout(instanceBuffer);
     glBindVertexArray(0);
     gpu.indexCount = static_cast<int>(mesh.triangles().size());
 }
@@ -66,8 +87,18 @@ void applySampling(const Texture& texture) {
 
 }  // namespace
 
+GlMeshCache::GlMeshCache() { glGenBuffers(1, &_instances); }
+
 GlMeshCache::~GlMeshCache() {
     for (auto& [key, entry] : _entries) release(entry.gpu);
+    glDeleteBuffers(1, &_instances);
+}
+
+void GlMeshCache::uploadInstances(const std::vector<Instance>& instances) {
+    glBindBuffer(GL_ARRAY_BUFFER, _instances);
+    // A fresh store each time: the driver need not wait for the draw that reads the old one.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 const GlMesh* GlMeshCache::get(const std::shared_ptr<Mesh>& mesh) {
@@ -79,7 +110,7 @@ const GlMesh* GlMeshCache::get(const std::shared_ptr<Mesh>& mesh) {
         entry.revision = 0;
     }
     if (entry.revision != mesh->revision()) {
-        upload(entry.gpu, *mesh);
+        upload(entry.gpu, *mesh, _instances);
         entry.revision = mesh->revision();
     }
     return &entry.gpu;

@@ -2,6 +2,8 @@
 // GPU copies of meshes and textures, uploaded again when their revision changes and dropped once
 // the asset is gone (the caches hold weak references, so they never keep an asset alive), plus a
 // streamed vertex buffer for geometry rebuilt every frame (lines, particles, UI).
+#include <glm/mat3x3.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -31,9 +33,20 @@ struct GlMesh {
     int indexCount = 0;
 };
 
+// What differs between the copies of a mesh drawn in one instanced call.
+struct Instance {
+    glm::mat4 model{1.0f};
+    glm::mat3 normalMatrix{1.0f};
+};
+
 class GlMeshCache {
 public:
+    GlMeshCache();
     ~GlMeshCache();
+    GlMeshCache(const GlMeshCache&) = delete;
+    GlMeshCache& operator=(const GlMeshCache&) = delete;
+    // Every mesh's vertex array reads its instances from one buffer; fill it before each instanced draw.
+    void uploadInstances(const std::vector<Instance>& instances);
     // The mesh on the GPU, uploaded when new or changed; null for an empty mesh.
     const GlMesh* get(const std::shared_ptr<Mesh>& mesh);
     void prune();  // frees meshes whose asset is gone
@@ -45,6 +58,7 @@ private:
         GlMesh gpu;
     };
     std::unordered_map<const Mesh*, Entry> _entries;
+    unsigned _instances = 0;
 };
 
 class GlTextureCache {

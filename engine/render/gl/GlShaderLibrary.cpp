@@ -14,9 +14,18 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
+#ifdef INSTANCED
+layout(location = 4) in mat4 a_model;
+layout(location = 8) in mat3 a_normalMatrix;
+#define MODEL a_model
+#define NORMAL_MATRIX a_normalMatrix
+#else
 uniform mat4 u_model;
-uniform mat4 u_viewProj;
 uniform mat3 u_normalMatrix;
+#define MODEL u_model
+#define NORMAL_MATRIX u_normalMatrix
+#endif
+uniform mat4 u_viewProj;
 uniform float u_time;
 #ifdef FLAG
 uniform float _WaveSpeed;
@@ -39,9 +48,9 @@ void main() {
     p.y += sin(phase * 0.5 + 1.3) * _WaveAmplitude * 0.25 * reach;
     n = normalize(n - vec3(cos(phase) * _WaveAmplitude * reach * _WaveFrequency * 0.5, 0.0, 0.0));
 #endif
-    vec4 world = u_model * vec4(p, 1.0);
+    vec4 world = MODEL * vec4(p, 1.0);
     v_world = world.xyz;
-    v_normal = normalize(u_normalMatrix * n);
+    v_normal = normalize(NORMAL_MATRIX * n);
     v_uv = a_uv;
     v_color = a_color;
     v_local = a_position;
@@ -262,10 +271,10 @@ bool GlShaderLibrary::doubleSided(ProgramKind kind) {
            kind == ProgramKind::Floor || kind == ProgramKind::Unlit;
 }
 
-const GlProgram& GlShaderLibrary::program(ProgramKind kind) {
-    auto& slot = _programs[static_cast<std::size_t>(kind)];
+const GlProgram& GlShaderLibrary::program(ProgramKind kind, bool instanced) {
+    auto& slot = (instanced ? _instancedPrograms : _programs)[static_cast<std::size_t>(kind)];
     if (!slot) {
-        const std::string header = std::string("#version 330 core\n") + defineFor(kind);
+        const std::string header = std::string("#version 330 core\n") + (instanced ? "#define INSTANCED\n" : "") + defineFor(kind);
         if (kind == ProgramKind::Ui)
             slot = std::make_unique<GlProgram>(nameOf(kind), header + UI_VERTEX, header + UI_FRAGMENT);
         else

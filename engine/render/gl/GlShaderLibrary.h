@@ -23,10 +23,13 @@ public:
     // Both faces: a flag cloth and flat UI-like planes are seen from either side.
     static bool doubleSided(ProgramKind kind);
 
-    const GlProgram& program(ProgramKind kind);
+    // Instanced: the model and normal matrices come per instance from the vertex array (SLOT_INSTANCE_*)
+    // instead of uniforms, so that one call draws every copy of a mesh.
+    const GlProgram& program(ProgramKind kind, bool instanced = false);
 
 private:
     std::array<std::unique_ptr<GlProgram>, static_cast<std::size_t>(ProgramKind::Count)> _programs;
+    std::array<std::unique_ptr<GlProgram>, static_cast<std::size_t>(ProgramKind::Count)> _instancedPrograms;
 };
 
 }  // namespace engine::gl

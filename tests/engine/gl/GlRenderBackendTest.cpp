@@ -58,6 +58,30 @@ TEST_F(GlFrames, LitBoxShowsItsColourWhereItStandsAndShadesItsFaces) {
     EXPECT_GT(std::abs(top.r - side.r), 0.05f) << "top " << top.r << " side " << side.r;
 }
 
+TEST_F(GlFrames, CopiesOfOneMeshAndMaterialEachDrawWhereTheyStandInOneCall) {
+    Camera& camera = makeCamera({0.0f, 0.0f, -8.0f});
+    makeSun({0.0f, 0.0f, 1.0f});
+    const Color green(0.1f, 0.8f, 0.2f);
+    const auto cube = MeshShapes::box(glm::vec3(0.8f));
+    const auto paint = material("Unlit/Color", green);
+    const glm::vec3 places[] = {{-2.5f, 0.0f, 0.0f}, {0.0f, 1.5f, 0.0f}, {2.5f, -1.0f, 0.0f}};
+    for (const glm::vec3& place : places) makeMesh("Copy", cube, paint, place);
+    // A turned and scaled copy: its own matrices travel with it.
+    MeshRenderer& odd = makeMesh("Odd", cube, paint, {0.0f, -1.6f, 0.0f});
+    odd.transform().setLocalScale({2.5f, 0.5f, 1.0f});
+    auto image = frame();
+
+    auto pixelAt = [&](const glm::vec3& world) {
+        const glm::vec3 s = camera.worldToScreenPoint(world);
+        return image->getPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    for (const glm::vec3& place : places) EXPECT_LT(colorDistance(pixelAt(place), green), 0.05f) << place.x << ", " << place.y;
+    EXPECT_LT(colorDistance(pixelAt({0.85f, -1.6f, 0.0f}), green), 0.05f) << "the wide copy reaches past a plain cube's edge";
+    EXPECT_LT(colorDistance(pixelAt({0.0f, -1.6f + 0.35f, 0.0f}), BACKGROUND), 0.05f) << "and is flatter than one";
+    EXPECT_LT(colorDistance(pixelAt({-1.25f, 0.75f, 0.0f}), BACKGROUND), 0.05f) << "nothing between the copies";
+    EXPECT_LE(backend->lastDrawCalls(), 2) << "four copies of one mesh and material take one call (plus the UI's)";
+}
+
 TEST_F(GlFrames, LineShowsItsColourAlongItsLengthOnly) {
     Camera& camera = makeCamera({0.0f, 0.0f, -6.0f});
     GameObject& go = GameObject::create("Aim");
