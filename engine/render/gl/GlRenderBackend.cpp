@@ -41,7 +41,7 @@ struct DrawItem {
     int queue = 2000;
     bool blended = false;
     float distance = 0.0f;
-    std::size_t order = 0;
+    std::size_t batch = 0;  // within its run of opaque items, the instanced call it joins
 };
 
 struct View {
@@ -256,7 +256,6 @@ struct GlRenderBackend::Impl {
     // Within a run of opaque items of one queue and sorting order, brings the items that can share a
     // call together, each batch where its nearest member was: batches still go front to back.
     static void groupBatches(std::vector<DrawItem>& items) {
-        std::vector<std::size_t> batchOf(items.size());
         for (std::size_t runStart = 0; runStart < items.size();) {
             const DrawItem& head = items[runStart];
             std::size_t runEnd = runStart + 1;
@@ -269,14 +268,10 @@ struct GlRenderBackend::Impl {
                     std::size_t batch = 0;
                     while (batch < leaders.size() && !(items[i].mesh && sameBatch(items[leaders[batch]], items[i]))) ++batch;
                     if (batch == leaders.size()) leaders.push_back(i);
-                    batchOf[i] = batch;
+                    items[i].batch = batch;
                 }
-                std::vector<DrawItem> run(items.begin() + static_cast<std::ptrdiff_t>(runStart), items.begin() + static_cast<std::ptrdiff_t>(runEnd));
-                std::vector<std::size_t> order(run.size());
-                for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
-                std::stable_sort(order.begin(), order.end(),
-                                 [&](std::size_t a, std::size_t b) { return batchOf[runStart + a] < batchOf[runStart + b]; });
-                for (std::size_t k = 0; k < order.size(); ++k) items[runStart + k] = run[order[k]];
+                std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(runStart), items.begin() + static_cast<std::ptrdiff_t>(runEnd),
+                                 [](const DrawItem& a, const DrawItem& b) { return a.batch < b.batch; });
             }
             runStart = runEnd;
         }
@@ -300,7 +295,6 @@ struct GlRenderBackend::Impl {
     }
 
     void collect(const RenderFrame& frame, const Camera& camera, const View& view, std::vector<DrawItem>& items) {
-        std::size_t order = 0;
         for (Renderer* r : frame.visibleTo(camera)) {
             std::shared_ptr<Mesh> mesh;
             bool dynamicGeometry = false;
@@ -330,7 +324,6 @@ struct GlRenderBackend::Impl {
                 if (item.queue < 0) item.queue = item.blended ? 3000 : 2000;
                 if (item.queue >= 2500) item.blended = true;
                 item.distance = glm::dot(center - view.position, view.forward);
-                item.order = order++;
                 items.push_back(item);
             }
         }
