@@ -13,9 +13,8 @@
 #include "engine/input/ScriptedInputDriver.h"
 #include "engine/input/sdl/SdlInputDriver.h"
 #include "engine/platform/DataDirectory.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/RenderModule.h"
-#include "engine/render/Texture.h"
+#include "engine/image/Texture.h"
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/render/gl/GlWindow.h"
 
@@ -111,8 +110,7 @@ int main(int argc, char** argv) {
         // The window outlives the world, so the backend's GL objects go while their context is current.
         engine::GlWindow window(settings);
         engine::World world;
-        const glm::ivec2 drawable = window.drawableSize();
-        engine::Screen::setSize(drawable.x, drawable.y);
+        window.applyToScreen();
         auto backend = std::make_unique<engine::GlRenderBackend>();
         engine::GlRenderBackend& gl = *backend;
         world.addModule<engine::RenderModule>(std::move(backend));

@@ -1,48 +1,71 @@
 #include "engine/core/Object.h"
 
-#include <vector>
+#include "engine/core/ObjectRegistry.h"
+#include "engine/core/RunState.h"
+
+#include <atomic>
+#include <stdexcept>
 
 namespace engine {
 
 constinit detail::ObjectSlotView detail::objectSlots{};
 
+namespace detail {
 namespace {
 
-using Slot = detail::ObjectSlot;
+// Generation 0 is reserved for "no object"; skip it on wrap-around.
+std::uint32_t nextGeneration() {
+    static std::atomic<std::uint32_t> counter{0};
+    std::uint32_t g = counter.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (g == 0) g = counter.fetch_add(1, std::memory_order_relaxed) + 1;
+    return g;
+}
 
-struct Registry {
-    std::vector<Slot> slots;
-    std::vector<std::uint32_t> freeList;
+}  // namespace
 
-    ObjectId acquire(Object* object) {
-        std::uint32_t index;
-        if (!freeList.empty()) {
-            index = freeList.back();
-            freeList.pop_back();
-        } else {
-            index = static_cast<std::uint32_t>(slots.size());
-            slots.push_back({});
-            detail::objectSlots = {slots.data(), slots.size()};
-        }
-        slots[index].object = object;
-        return {index, slots[index].generation};
+ObjectRegistry::ObjectRegistry() { objectSlots = {}; }
+
+ObjectRegistry::~ObjectRegistry() {
+    if (objectSlots.data == _slots.data()) objectSlots = {};
+}
+
+ObjectId ObjectRegistry::acquire(Object* object) {
+    std::uint32_t index;
+    if (!_freeList.empty()) {
+        index = _freeList.back();
+        _freeList.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(_slots.size());
+        _slots.push_back({});
+        _slots[index].generation = nextGeneration();
+        objectSlots = {_slots.data(), _slots.size()};
     }
+    _slots[index].object = object;
+    return {index, _slots[index].generation};
+}
 
-    void release(ObjectId id) {
-        if (!id.valid() || id.index >= slots.size()) return;
-        Slot& s = slots[id.index];
-        if (s.generation != id.generation) return;
-        s.object = nullptr;
-        // Generation 0 is reserved for "no object"; skip it on wrap-around.
-        if (++s.generation == 0) s.generation = 1;
-        freeList.push_back(id.index);
-    }
-};
+void ObjectRegistry::release(ObjectId id) {
+    if (!id.valid() || id.index >= _slots.size()) return;
+    ObjectSlot& s = _slots[id.index];
+    if (s.generation != id.generation) return;
+    s.object = nullptr;
+    s.generation = nextGeneration();
+    _freeList.push_back(id.index);
+}
 
-// Never torn down: objects with static lifetime may still release their slots at exit.
-Registry& registry() {
-    static Registry* r = new Registry;
-    return *r;
+}  // namespace detail
+
+namespace {
+
+detail::ObjectRegistry& registry() {
+    RunState* run = RunState::find();
+    if (!run) throw std::logic_error("[Object::Object] No world exists; create an engine::World before making objects.");
+    return run->objects();
+}
+
+// An object may outlive its run (a static one, say): its slot went with the run's registry.
+void releaseIfRunning(ObjectId id) {
+    if (RunState* run = RunState::find()) run->objects().release(id);
 }
 
 }  // namespace
@@ -52,13 +75,13 @@ Object::Object() : _id(registry().acquire(this)) {}
 Object::Object(const Object&) : _id(registry().acquire(this)) {}
 
 Object::~Object() {
-    if (!_destroyed) registry().release(_id);
+    if (!_destroyed) releaseIfRunning(_id);
 }
 
 void Object::markDestroyed() {
     if (_destroyed) return;
     _destroyed = true;
-    registry().release(_id);
+    releaseIfRunning(_id);
 }
 
 }  // namespace engine

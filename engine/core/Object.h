@@ -1,7 +1,7 @@
 #pragma once
 // Base of everything that can be destroyed while others still hold it: game objects and components.
-// Each object owns a slot in a process-wide registry; a Ref reads its slot's generation to know
-// whether the object is still there, so no holder ever dereferences a destroyed object.
+// Each object owns a slot in its run's registry (engine/core/ObjectRegistry.h); a Ref reads its slot's
+// generation to know whether the object is still there, so no holder ever dereferences a destroyed object.
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +22,7 @@ class Object;
 namespace detail {
 struct ObjectSlot {
     Object* object = nullptr;
-    std::uint32_t generation = 1;
+    std::uint32_t generation = 0;  // set by the registry; 0 never matches a live id
 };
 // A view of the registry's slots, so that liveness checks (every Ref read, every handler call) inline.
 struct ObjectSlotView {

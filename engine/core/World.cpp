@@ -3,6 +3,7 @@
 #include "engine/core/CloneScope.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Transform.h"
 
 #include <algorithm>
@@ -12,11 +13,6 @@ namespace engine {
 namespace {
 
 World* g_world = nullptr;
-
-std::vector<std::function<void()>>& resetHooks() {
-    static std::vector<std::function<void()>> hooks;
-    return hooks;
-}
 
 void collectSubtree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
@@ -28,9 +24,9 @@ void collectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 
 World::World() {
     if (g_world) throw std::logic_error("[World::World] A world exists already; destroy it before making another.");
+    _runState = std::make_unique<RunState>();
     g_world = this;
     GameObject::hierarchyChanged();
-    for (auto& hook : resetHooks()) hook();
     _templateHandle = newScene("Templates", -1, false).handle;
     _keptHandle = newScene("DontDestroyOnLoad", -1, true).handle;
     // Like a fresh engine, start with one empty scene so objects made in code have a home.
@@ -41,6 +37,8 @@ World::~World() {
     tearDown();
     g_world = nullptr;
     GameObject::hierarchyChanged();
+    // After the world is gone: nothing that the run's values destroy can reach into the run again.
+    _runState.reset();
 }
 
 World& World::current() {
@@ -49,8 +47,6 @@ World& World::current() {
 }
 
 bool World::exists() { return g_world != nullptr; }
-
-void World::addRunResetHook(std::function<void()> hook) { resetHooks().push_back(std::move(hook)); }
 
 void World::tearDown() {
     _tearingDown = true;

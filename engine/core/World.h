@@ -29,6 +29,8 @@
 
 namespace engine {
 
+class RunState;
+
 struct SceneDefinition {
     std::string name;
     std::function<void(Scene)> build;  // creates the scene's objects; they wake up after it returns
@@ -43,8 +45,8 @@ public:
 
     static World& current();
     static bool exists();
-    // Runs at the creation of every world: static state that belongs to one run is reset here.
-    static void addRunResetHook(std::function<void()> hook);
+    // What lives for this run: the object registry and every run-scoped value (engine/core/RunState.h).
+    RunState& runState() { return *_runState; }
 
     // ---- frame ----
     void tick(double unscaledDelta);
@@ -211,6 +213,7 @@ private:
         return nullptr;
     }
 
+    std::unique_ptr<RunState> _runState;  // first made, last gone
     TimeState _time;
     double _fixedAccumulator = 0.0;
     bool _inFrame = false;

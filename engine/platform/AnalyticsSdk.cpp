@@ -1,7 +1,7 @@
 #include "engine/platform/AnalyticsSdk.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/core/RunState.h"
 
 namespace engine {
 
@@ -12,15 +12,7 @@ struct SdkState {
     std::vector<std::string> calls;
 };
 
-SdkState& state() {
-    static SdkState s;
-    static bool hooked = [] {
-        World::addRunResetHook([] { AnalyticsSdk::reset(); });
-        return true;
-    }();
-    (void)hooked;
-    return s;
-}
+SdkState& state() { return RunState::current().get<SdkState>(); }
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "engine/platform/AndroidDevice.h"
 
-#include "engine/core/World.h"
+#include "engine/core/RunState.h"
 #include "engine/platform/JavaInstance.h"
 
 #include <algorithm>
@@ -352,15 +352,10 @@ std::string JavaCall::text() const {
 
 // ---------------------------------------------------------------- the device
 
+// Each run gets a phone with the default settings and an empty record.
 AndroidDevice& AndroidDevice::current() {
-    static AndroidDevice device;
-    static bool hooked = [] {
-        // Each run gets a phone with the default settings and an empty record.
-        World::addRunResetHook([] { device.reset(); });
-        return true;
-    }();
-    (void)hooked;
-    return device;
+    static const std::size_t key = RunState::newKey();
+    return RunState::current().valueAt<AndroidDevice>(key, [] { return new AndroidDevice(); });
 }
 
 void AndroidDevice::reset() {

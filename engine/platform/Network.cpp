@@ -1,6 +1,6 @@
 #include "engine/platform/Network.h"
 
-#include "engine/core/World.h"
+#include "engine/core/RunState.h"
 
 #include <fstream>
 #include <string>
@@ -28,15 +28,12 @@ bool fileContains(const std::filesystem::path& file, const std::string& text) {
 
 constexpr const char* kLoopbackType = "772";  // ARPHRD_LOOPBACK
 
-std::optional<NetworkReachability>& fixed() {
-    static std::optional<NetworkReachability> value;
-    static bool hooked = [] {
-        World::addRunResetHook([] { value.reset(); });
-        return true;
-    }();
-    (void)hooked;
-    return value;
-}
+// A reachability fixed by a test or the developer panel holds for the run.
+struct FixedReachability {
+    std::optional<NetworkReachability> value;
+};
+
+std::optional<NetworkReachability>& fixed() { return RunState::current().get<FixedReachability>().value; }
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "engine/platform/Screen.h"
 
-#include "engine/core/World.h"
+#include "engine/core/RunState.h"
 
 namespace engine {
 namespace {
@@ -14,16 +14,8 @@ struct ScreenState {
     bool fullScreen = false;
 };
 
-ScreenState& state() {
-    static ScreenState s;
-    static bool hooked = [] {
-        // Each run starts from the default screen; a test's resize does not leak into the next one.
-        World::addRunResetHook([] { state() = ScreenState{}; });
-        return true;
-    }();
-    (void)hooked;
-    return s;
-}
+// Each run starts from the default screen; a test's resize does not leak into the next one.
+ScreenState& state() { return RunState::current().get<ScreenState>(); }
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 #include "engine/platform/SocialSdk.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/core/RunState.h"
 
 #include <stdexcept>
 #include <utility>
@@ -21,15 +21,7 @@ struct SdkState {
     std::vector<std::string> calls;
 };
 
-SdkState& state() {
-    static SdkState s;
-    static bool hooked = [] {
-        World::addRunResetHook([] { SocialSdk::reset(); });
-        return true;
-    }();
-    (void)hooked;
-    return s;
-}
+SdkState& state() { return RunState::current().get<SdkState>(); }
 
 }  // namespace
 

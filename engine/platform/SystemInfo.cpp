@@ -1,6 +1,6 @@
 #include "engine/platform/SystemInfo.h"
 
-#include "engine/core/World.h"
+#include "engine/core/RunState.h"
 #include "engine/platform/Sha1.h"
 
 #include <sys/utsname.h>
@@ -54,15 +54,16 @@ std::string firstNonEmpty(const SystemProbe& probe, std::initializer_list<const 
     return {};
 }
 
-DeviceInfo& cached() {
-    static DeviceInfo info = SystemInfo::read(MachineProbe());
-    static bool hooked = [] {
-        World::addRunResetHook([] { info.graphics = GraphicsInfo{}; });
-        return true;
-    }();
-    (void)hooked;
+// The machine does not change while the process runs: read it once.
+const DeviceInfo& machine() {
+    static const DeviceInfo info = SystemInfo::read(MachineProbe());
     return info;
 }
+
+// Each run starts from the machine's reading; the graphics are what this run's backend reported.
+struct RunDevice {
+    DeviceInfo info = machine();
+};
 
 }  // namespace
 
@@ -143,8 +144,11 @@ DeviceInfo SystemInfo::read(const SystemProbe& probe) {
     return d;
 }
 
-const DeviceInfo& SystemInfo::device() { return cached(); }
+const DeviceInfo& SystemInfo::device() {
+    RunState* run = RunState::find();
+    return run ? run->get<RunDevice>().info : machine();
+}
 
-void SystemInfo::setGraphics(const GraphicsInfo& graphics) { cached().graphics = graphics; }
+void SystemInfo::setGraphics(const GraphicsInfo& graphics) { RunState::current().get<RunDevice>().info.graphics = graphics; }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -35,21 +36,21 @@ std::string describe(int id, std::string_view name) {
 
 // Whether this frame is drawn. Asked by every animator every frame, so the module search (which
 // does not remember a miss) runs once a frame; a new world starts the count afresh.
+struct PoseCheck {
+    std::uint64_t checkedFrame = 0;  // 0: not asked in this run yet (frames count from 1)
+    bool shown = false;
+};
+
 bool posesShown() {
-    static std::uint64_t checkedFrame = 0;  // 0: not asked in this world yet (frames count from 1)
-    static bool shown = false;
-    static const bool resetsPerWorld = [] {
-        World::addRunResetHook([] { checkedFrame = 0; });
-        return true;
-    }();
-    (void)resetsPerWorld;
+    World& world = World::current();
+    PoseCheck& check = world.runState().get<PoseCheck>();
     const std::uint64_t frame = Time::frameCount();
-    if (frame != checkedFrame) {
-        checkedFrame = frame;
-        const RenderModule* render = World::current().module<RenderModule>();
-        shown = render && render->drawing();
+    if (frame != check.checkedFrame) {
+        check.checkedFrame = frame;
+        const RenderModule* render = world.module<RenderModule>();
+        check.shown = render && render->drawing();
     }
-    return shown;
+    return check.shown;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 //       "_textures": [ {"name": "_NoiseTex", "value": "images/Noise.png"} ] } }
 #include "engine/core/Asset.h"
 #include "engine/math/Color.h"
-#include "engine/render/Texture.h"
+#include "engine/image/Texture.h"
 
 #include <boost/describe/class.hpp>
 #include <glm/vec4.hpp>

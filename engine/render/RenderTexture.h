@@ -5,7 +5,7 @@
 // A new target holds transparent black.
 #include "engine/core/Asset.h"
 #include "engine/math/Color.h"
-#include "engine/render/Texture.h"
+#include "engine/image/Texture.h"
 
 #include <cstdint>
 #include <memory>

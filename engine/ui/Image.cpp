@@ -1,7 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/render/Sprite.h"
+#include "engine/image/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RunState.h"
 #include "engine/core/World.h"
 
 #include <string>
@@ -21,32 +22,32 @@ template <class T>
 class BaseSingleton : public engine::Component {
 public:
     static T* instance() {
-        registerRunReset();
-        if (_isDestroyed) {
+        Slot* slot = runSlot();
+        if (slot && slot->isDestroyed) {
             engine::Log::warning("[Singleton] Instance '" + qualifiedTypeName<T>() + "' already destroyed. Returning null.");
             return nullptr;
         }
-        if (!_instance) {
-            if (engine::World::exists()) _instance = engine::findObjectOfType<T>();
-            if (!_instance) engine::Log::info(qualifiedTypeName<T>() + " singleton object is not instantiated yet.");
-            if (engine::World::exists() && engine::findObjectsOfType<T>().size() >= 2)
+        if (!slot || !slot->instance) {
+            if (slot) slot->instance = engine::findObjectOfType<T>();
+            if (!slot || !slot->instance) engine::Log::info(qualifiedTypeName<T>() + " singleton object is not instantiated yet.");
+            if (slot && engine::findObjectsOfType<T>().size() >= 2)
                 engine::Log::error(
                     "[Singleton] Something went really wrong - there should never be more then 1 singletion! Reopening the "
                     "scene might fix it. Thread: " +
                     engine::Application::currentThreadName());
         }
-        return _instance.get();
+        return slot ? slot->instance.get() : nullptr;
     }
 
 protected:
     // Creation: take the slot, or go away as a duplicate.
     void awake() override {
-        registerRunReset();
         const std::string name(TypeName<T>::value());
         T* self = dynamic_cast<T*>(this);
         // A lookup that ran before this callback may have put this very component in the slot: it stays.
-        if (!_instance || _instance.get() == self) {
-            if (!_instance) _instance = getComponent<T>();
+        Slot& slot = *runSlot();
+        if (!slot.instance || slot.instance.get() == self) {
+            if (!slot.instance) slot.instance = getComponent<T>();
             engine::Log::info("[" + name + "::Awake] BaseSingleton object initialized.");
             return;
         }
@@ -54,23 +55,18 @@ protected:
                           "' already created! GameObject has other components, so just destroying newly created component.");
         engine::destroyImmediate(*this);
     }
-    void onApplicationQuit() override { _isDestroyed = true; }
+    void onApplicationQuit() override { runSlot()->isDestroyed = true; }
 
 private:
-    // Static state belongs to one run: every new World starts with an empty slot.
-    static void registerRunReset() {
-        static const bool registered = [] {
-            engine::World::addRunResetHook([] {
-                _instance.reset();
-                _isDestroyed = false;
-            });
-            return true;
-        }();
-        (void)registered;
+    // The slot belongs to the run, not the process: every new World starts with an empty one.
+    struct Slot {
+        engine::Ref<T> instance;
+        bool isDestroyed = false;
+    };
+    static Slot* runSlot() {
+        engine::RunState* run = engine::RunState::find();
+        return run ? &run->get<Slot>() : nullptr;
     }
-
-    static inline engine::Ref<T> _instance;
-    static inline bool _isDestroyed = false;
 };
 
 }  // namespace Tovik

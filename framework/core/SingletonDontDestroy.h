@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RunState.h"
 #include "engine/core/World.h"
 
 #include <string>
@@ -21,28 +22,28 @@ template <class T>
 class SingletonDontDestroy : public engine::Component {
 public:
     static T* instance() {
-        registerRunReset();
-        if (_isDestroyed || !engine::World::exists()) return nullptr;
-        if (!_instance) {
-            _instance = engine::findObjectOfType<T>();
+        Slot* slot = runSlot();
+        if (!slot || slot->isDestroyed) return nullptr;
+        if (!slot->instance) {
+            slot->instance = engine::findObjectOfType<T>();
             if (engine::findObjectsOfType<T>().size() >= 2)
                 engine::Log::error(
                     "[Singleton] Something went really wrong  - there should never be more then 1 singletion! Reopening the "
                     "scene might fix it. Thread: " +
                     engine::Application::currentThreadName());
         }
-        return _instance.get();
+        return slot->instance.get();
     }
 
 protected:
     // Creation: take the slot and keep the object across loads, or go away as a duplicate.
     void awake() override {
-        registerRunReset();
         const std::string name(TypeName<T>::value());
         T* self = dynamic_cast<T*>(this);
         // A lookup that ran before this callback may have put this very component in the slot: it stays.
-        if (!_instance || _instance.get() == self) {
-            if (!_instance) _instance = getComponent<T>();
+        Slot& slot = *runSlot();
+        if (!slot.instance || slot.instance.get() == self) {
+            if (!slot.instance) slot.instance = getComponent<T>();
             engine::dontDestroyOnLoad(gameObject());
             engine::Log::info("[" + name + "::Awake] SingletonDontDestroy object initialized.");
             return;
@@ -51,25 +52,20 @@ protected:
                           "' already created! GameObject has other components, so just destroying newly created component.");
         engine::destroyImmediate(*this);
     }
-    void onApplicationQuit() override { _isDestroyed = true; }
+    void onApplicationQuit() override { runSlot()->isDestroyed = true; }
     // Derived classes that override it call this one.
     void onDestroy() override {}
 
 private:
-    // Static state belongs to one run: every new World starts with an empty slot.
-    static void registerRunReset() {
-        static const bool registered = [] {
-            engine::World::addRunResetHook([] {
-                _instance.reset();
-                _isDestroyed = false;
-            });
-            return true;
-        }();
-        (void)registered;
+    // The slot belongs to the run, not the process: every new World starts with an empty one.
+    struct Slot {
+        engine::Ref<T> instance;
+        bool isDestroyed = false;
+    };
+    static Slot* runSlot() {
+        engine::RunState* run = engine::RunState::find();
+        return run ? &run->get<Slot>() : nullptr;
     }
-
-    static inline engine::Ref<T> _instance;
-    static inline bool _isDestroyed = false;
 };
 
 }  // namespace Tovik

@@ -12,7 +12,7 @@
 #include "framework/ui/RegisterUiFrameworkTypes.h"
 
 #include "engine/content/ContentLoader.h"
-#include "engine/content/RegisterEngineTypes.h"
+#include "engine/types/RegisterEngineTypes.h"
 
 void registerGameTypes() {
     static const bool registered = [] {

@@ -13,25 +13,6 @@
 
 #include "engine/core/World.h"
 
-GameState GameManager::_gameState = GameState::MAP_VIEW;
-Teams GameManager::winningTeam = Teams::NONE;
-bool GameManager::isGameOver = false;
-
-namespace {
-
-// The statics belong to one run: a new World (a test, a fresh start) begins on the map with no winner.
-// A scene reload inside one World keeps them. Defined here, so whoever touches the statics links it in.
-const bool resetHookRegistered = [] {
-    engine::World::addRunResetHook([] {
-        GameManager::setGameStateSilently(GameState::MAP_VIEW);
-        GameManager::winningTeam = Teams::NONE;
-        GameManager::isGameOver = false;
-    });
-    return true;
-}();
-
-}  // namespace
-
 GameState GameManager::gameState() { return _gameState; }
 
 void GameManager::setGameState(GameState value) {

@@ -5,7 +5,8 @@
 //   GameManager::setGameState(GameState::BATTLE_ARENA);   // announced as "ON_GAME_STATE_CHANGED"
 //   GameManager::winningTeam                              // written before END_GAME is announced
 //
-// The static state lives for the whole run (a scene reload keeps it); each new World starts clean.
+// The static state lives for the whole run (a scene reload keeps it); each new World starts clean, on
+// the map with no winner.
 #include "game/battle/GameState.h"
 #include "game/battle/Teams.h"
 
@@ -13,6 +14,7 @@
 #include "framework/core/Event.h"
 
 #include "engine/core/Ref.h"
+#include "engine/core/RunValue.h"
 
 #include <optional>
 #include <vector>
@@ -26,8 +28,8 @@ public:
     // Stores the state, announces it, and clears the winner when the state is PLAYING afterwards.
     static void setGameState(GameState value);
 
-    static Teams winningTeam;  // NONE at start and again from each PLAYING on
-    static bool isGameOver;    // set by the progression when the first land of a continent is lost
+    static inline engine::RunValue<Teams> winningTeam{Teams::NONE};  // NONE at start and again from each PLAYING on
+    static inline engine::RunValue<bool> isGameOver{false};           // set when the first land of a continent is lost
 
     // Recounts both sides, shows the counts and applies the winner rule; frozen at END_GAME.
     void updateScores();
@@ -46,6 +48,6 @@ public:
     static void setGameStateSilently(GameState value);
 
 private:
-    static GameState _gameState;
+    static inline engine::RunValue<GameState> _gameState{GameState::MAP_VIEW};
     std::optional<std::vector<engine::Ref<ControlGroup>>> _groups;
 };

@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Sprite.h"
+#include "engine/image/Sprite.h"
 
 #include <stdexcept>
 #include <string>

@@ -20,12 +20,6 @@
 
 namespace {
 
-// The level type belongs to one run: each new World starts from NORMAL, a scene reload keeps it.
-[[maybe_unused]] const bool levelTypeResets = [] {
-    engine::World::addRunResetHook([] { LevelManager::levelType = LevelType::NORMAL; });
-    return true;
-}();
-
 void saveProgress(const char* where) {
     if (Tovik::BaseDatabase* store = Tovik::BaseDatabase::instance()) {
         store->saveGame();

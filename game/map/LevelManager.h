@@ -8,6 +8,7 @@
 #include "framework/core/Event.h"
 
 #include "engine/core/Ref.h"
+#include "engine/core/RunValue.h"
 #include "engine/core/Transform.h"
 
 #include <boost/describe/class.hpp>
@@ -25,8 +26,8 @@ public:
     static constexpr float HIDE_PREVIOUS_SECONDS = 0.5f;
     static constexpr float SEA_MOVE_SECONDS = 1.0f;
 
-    // Kind of the land in play; kept for the whole run, a scene reload does not reset it.
-    static inline LevelType levelType = LevelType::NORMAL;
+    // Kind of the land in play; kept for the whole run (a scene reload does not reset it), NORMAL in a new one.
+    static inline engine::RunValue<LevelType> levelType{LevelType::NORMAL};
 
     bool forced = false;  // development runs in the editing environment only
     int forcedContinentId = 0;

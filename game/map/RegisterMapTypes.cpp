@@ -14,7 +14,7 @@
 
 #include "engine/content/Register.h"
 #include "engine/render/Material.h"
-#include "engine/render/Sprite.h"
+#include "engine/image/Sprite.h"
 
 void registerMapTypes() {
     using engine::content::registerComponent;

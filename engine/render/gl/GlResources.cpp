@@ -1,7 +1,7 @@
 #include "engine/render/gl/GlResources.h"
 
 #include "engine/render/Mesh.h"
-#include "engine/render/Texture.h"
+#include "engine/image/Texture.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlProgram.h"
 

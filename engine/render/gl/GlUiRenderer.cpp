@@ -1,6 +1,6 @@
 #include "engine/render/gl/GlUiRenderer.h"
 
-#include "engine/render/Sprite.h"
+#include "engine/image/Sprite.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlShaderLibrary.h"
 #include "engine/ui/Canvas.h"

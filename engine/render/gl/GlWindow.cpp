@@ -66,9 +66,13 @@ GlWindow::GlWindow(const WindowSettings& settings) {
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &_samples);
     // The frame driver paces frames itself; vertical sync would fight it.
     SDL_GL_SetSwapInterval(0);
+    _fullscreen = settings.fullscreen;
+}
+
+void GlWindow::applyToScreen() const {
     const glm::ivec2 size = drawableSize();
     Screen::setSize(size.x, size.y);
-    Screen::setFullScreen(settings.fullscreen);
+    Screen::setFullScreen(_fullscreen);
     Screen::setOrientation(size.y >= size.x ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft);
 }
 

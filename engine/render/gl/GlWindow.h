@@ -33,6 +33,9 @@ public:
     GlWindow& operator=(const GlWindow&) = delete;
 
     glm::ivec2 drawableSize() const;
+    // Tells the run's Screen the window's size, orientation and full-screen state. The window outlives
+    // worlds (it is made first and goes last), so each new World is told once it exists.
+    void applyToScreen() const;
     void swap();
     // Waits until the GPU has finished the frame, so that a measured frame time includes the drawing.
     void finish();
@@ -44,6 +47,7 @@ private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     int _samples = 0;
+    bool _fullscreen = false;
 };
 
 }  // namespace engine

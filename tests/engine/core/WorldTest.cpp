@@ -1,4 +1,4 @@
-// The world itself: one at a time, its run reset hooks and its modules.
+// The world itself: one at a time, and its modules.
 #include "engine/core/World.h"
 #include "engine/core/EngineModule.h"
 
@@ -10,10 +10,6 @@
 
 namespace {
 
-// Static state of the kind the game keeps for a whole run.
-int g_runScore = 0;
-std::vector<int> g_hookOrder;
-
 class Counted : public engine::EngineModule {
 public:
     explicit Counted(int& alive) : _alive(alive) { ++_alive; }
@@ -24,28 +20,6 @@ private:
 };
 
 class Plain : public engine::EngineModule {};
-
-TEST(World, RunResetHooksRunAtTheCreationOfEveryWorldInOrder) {
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        engine::World::addRunResetHook([] {
-            g_runScore = 0;
-            g_hookOrder.push_back(1);
-        });
-        engine::World::addRunResetHook([] { g_hookOrder.push_back(2); });
-    }
-    for (int run = 0; run < 2; ++run) {
-        g_runScore = 42;
-        g_hookOrder.clear();
-        engine::World world;
-        EXPECT_EQ(g_runScore, 0);
-        EXPECT_THAT(g_hookOrder, ::testing::ElementsAre(1, 2));
-        g_runScore = 7;  // lives for the rest of this run
-        world.tick(1.0 / 60.0);
-        EXPECT_EQ(g_runScore, 7);
-    }
-}
 
 TEST(World, OnlyOneExistsAtATime) {
     EXPECT_FALSE(engine::World::exists());

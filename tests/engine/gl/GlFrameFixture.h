@@ -13,7 +13,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderModule.h"
-#include "engine/render/Texture.h"
+#include "engine/image/Texture.h"
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/render/gl/GlWindow.h"
 

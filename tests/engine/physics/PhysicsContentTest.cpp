@@ -3,7 +3,7 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonSerializer.h"
 #include "engine/content/TypeRegistry.h"
-#include "engine/physics/RegisterPhysicsTypes.h"
+#include "engine/types/RegisterPhysicsTypes.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 #include <gmock/gmock.h>

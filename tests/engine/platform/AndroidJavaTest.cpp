@@ -28,8 +28,7 @@ namespace {
 
 class AndroidJavaTest : public ::testing::Test {
 protected:
-    AndroidJavaTest() { device().reset(); }
-    ~AndroidJavaTest() override { device().reset(); }
+    engine::World world;  // the phone belongs to the run
 
     static AndroidDevice& device() { return AndroidDevice::current(); }
 

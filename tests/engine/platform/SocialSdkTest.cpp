@@ -19,8 +19,7 @@ namespace {
 
 class SocialSdkTest : public ::testing::Test {
 protected:
-    SocialSdkTest() { SocialSdk::reset(); }
-    ~SocialSdkTest() override { SocialSdk::reset(); }
+    engine::World world;  // the SDK's state belongs to the run
 
     // The start-up step as the game writes it: activate when initialised, else initialise.
     void startUp() {

@@ -2,7 +2,7 @@
 
 #include "engine/content/ContentLoader.h"
 #include "engine/render/AnimatorController.h"
-#include "engine/render/RegisterRenderTypes.h"
+#include "engine/types/RegisterRenderTypes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -357,6 +357,7 @@ TEST_F(MeshRendererTest, MeshFilterHoldsAMeshOrBuildsItsShape) {
 namespace {
 
 TEST(MeshShapes, EqualShapeSettingsShareOneMeshWhileItIsHeld) {
+    World world;
     MeshShape capsule;
     capsule.shape = "capsule";
     capsule.radius = 0.22f;

@@ -1,4 +1,4 @@
-#include "engine/render/RegisterRenderTypes.h"
+#include "engine/types/RegisterRenderTypes.h"
 
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonSerializer.h"
@@ -12,7 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/render/Sprite.h"
+#include "engine/image/Sprite.h"
 #include "tests/support/WorldFixture.h"
 
 #include <gmock/gmock.h>

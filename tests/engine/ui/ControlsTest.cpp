@@ -1,7 +1,7 @@
 // Toggles and drop-downs operated by the pointer and by code: the state they hold, what they show
 // and what their listeners hear.
-#include "engine/render/Sprite.h"
-#include "engine/render/Texture.h"
+#include "engine/image/Sprite.h"
+#include "engine/image/Texture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"

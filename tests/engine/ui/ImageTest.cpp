@@ -1,7 +1,7 @@
 // Images: the share a filled image shows, a sprite's aspect kept inside the rectangle, and the
 // native size taken from the sprite's pixels.
-#include "engine/render/Sprite.h"
-#include "engine/render/Texture.h"
+#include "engine/image/Sprite.h"
+#include "engine/image/Texture.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "tests/engine/ui/UiFixture.h"

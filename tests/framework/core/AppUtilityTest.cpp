@@ -1,5 +1,6 @@
 #include "framework/core/AppUtility.h"
 
+#include "engine/core/World.h"
 #include "engine/platform/Screen.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,7 @@ struct ScreenCase {
 
 class AppUtilityScreen : public ::testing::Test {
 protected:
-    ~AppUtilityScreen() override { engine::Screen::reset(); }
+    engine::World world;  // the screen belongs to the run
 };
 
 TEST_F(AppUtilityScreen, DeviceShapesComeFromTheScreenSize) {

@@ -9,7 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/input/ScriptedInputDriver.h"
 #include "engine/render/RenderModule.h"
-#include "engine/render/Texture.h"
+#include "engine/image/Texture.h"
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/render/gl/GlWindow.h"
 

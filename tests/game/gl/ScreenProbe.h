@@ -4,7 +4,7 @@
 // rectangles of UI elements in screen pixels. Coordinates are pixels from the bottom-left, as the
 // camera's worldToScreenPoint and the overlay canvas give them.
 #include "engine/math/Color.h"
-#include "engine/render/Texture.h"
+#include "engine/image/Texture.h"
 #include "engine/ui/RectTransform.h"
 
 #include <glm/vec2.hpp>

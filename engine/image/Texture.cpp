@@ -1,4 +1,4 @@
-#include "engine/render/Texture.h"
+#include "engine/image/Texture.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>

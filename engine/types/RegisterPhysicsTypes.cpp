@@ -1,4 +1,4 @@
-#include "engine/physics/RegisterPhysicsTypes.h"
+#include "engine/types/RegisterPhysicsTypes.h"
 
 #include "engine/content/Register.h"
 #include "engine/physics/BoxCollider.h"

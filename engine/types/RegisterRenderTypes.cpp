@@ -1,4 +1,4 @@
-#include "engine/render/RegisterRenderTypes.h"
+#include "engine/types/RegisterRenderTypes.h"
 
 #include "engine/content/Register.h"
 #include "engine/render/AnimationClip.h"
@@ -13,8 +13,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/Texture.h"
+#include "engine/image/Sprite.h"
+#include "engine/image/Texture.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,5 +1,5 @@
 // One call makes every engine area's types known to content, and a second call changes nothing.
-#include "engine/content/RegisterEngineTypes.h"
+#include "engine/types/RegisterEngineTypes.h"
 
 #include "engine/content/ContentLoader.h"
 #include "engine/content/TypeRegistry.h"

@@ -1,8 +1,8 @@
-#include "engine/content/RegisterEngineTypes.h"
+#include "engine/types/RegisterEngineTypes.h"
 
-#include "engine/physics/RegisterPhysicsTypes.h"
-#include "engine/render/RegisterRenderTypes.h"
-#include "engine/ui/RegisterUiTypes.h"
+#include "engine/types/RegisterPhysicsTypes.h"
+#include "engine/types/RegisterRenderTypes.h"
+#include "engine/types/RegisterUiTypes.h"
 
 namespace engine {
 

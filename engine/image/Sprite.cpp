@@ -1,4 +1,4 @@
-#include "engine/render/Sprite.h"
+#include "engine/image/Sprite.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,5 +1,5 @@
-#include "engine/render/Sprite.h"
-#include "engine/render/Texture.h"
+#include "engine/image/Sprite.h"
+#include "engine/image/Texture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

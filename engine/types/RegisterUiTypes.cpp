@@ -1,7 +1,7 @@
-#include "engine/ui/RegisterUiTypes.h"
+#include "engine/types/RegisterUiTypes.h"
 
 #include "engine/content/Register.h"
-#include "engine/render/Sprite.h"
+#include "engine/image/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

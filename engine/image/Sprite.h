@@ -6,7 +6,7 @@
 // As a content data asset, a rectangle left out (or of zero size) means the whole texture:
 //   { "type": "Sprite", "fields": { "_texture": "images/Flag_TR.png", "_pixelsPerUnit": 100 } }
 #include "engine/core/Asset.h"
-#include "engine/render/Texture.h"
+#include "engine/image/Texture.h"
 
 #include <boost/describe/class.hpp>
 #include <glm/vec2.hpp>
