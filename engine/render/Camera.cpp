@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderTexture.h"
@@ -27,10 +28,14 @@ Camera* Camera::main() {
     if (!World::exists()) return nullptr;
     // Asked several times a frame (every ray from the screen); the search visits every object, so its
     // answer is kept until a tag, an object's activity or a camera's enabled flag changes.
-    static std::uint64_t cachedHierarchy = 0;
-    static std::uint64_t cachedEnabled = 0;
-    static Ref<Camera> cached;
-    if (cachedHierarchy == GameObject::hierarchyEpoch() && cachedEnabled == s_enabledEpoch) return cached.get();
+    struct MainCameraCache {
+        std::uint64_t hierarchy = 0;
+        std::uint64_t enabled = 0;
+        Ref<Camera> camera;
+    };
+    MainCameraCache& cache = World::current().runState().get<MainCameraCache>();
+    Ref<Camera>& cached = cache.camera;
+    if (cache.hierarchy == GameObject::hierarchyEpoch() && cache.enabled == s_enabledEpoch) return cached.get();
     cached = Ref<Camera>();
     for (GameObject* go : GameObject::findGameObjectsWithTag(MAIN_CAMERA_TAG)) {
         for (Camera* camera : go->getComponents<Camera>())
@@ -40,8 +45,8 @@ Camera* Camera::main() {
             }
         if (cached) break;
     }
-    cachedHierarchy = GameObject::hierarchyEpoch();
-    cachedEnabled = s_enabledEpoch;
+    cache.hierarchy = GameObject::hierarchyEpoch();
+    cache.enabled = s_enabledEpoch;
     return cached.get();
 }
 
