@@ -1,9 +1,7 @@
 #include "game/battle/AppUtility.h"
 
+#include "game/battle/LandInPlay.h"
 #include "game/battle/CheckPoint.h"
-#include "game/map/LevelHandler.h"
-#include "game/map/LevelItem.h"
-#include "game/map/LevelManager.h"
 
 #include "engine/core/Random.h"
 
@@ -13,9 +11,7 @@
 #include <vector>
 
 engine::Transform* AppUtility::getCheckPoint(const engine::Transform* selectedTarget, bool randomly) {
-    LevelManager* levels = LevelManager::instance();
-    LevelHandler* continent = levels ? levels->currentLevelHandler() : nullptr;
-    LevelItem* land = continent ? continent->currentLevelItem() : nullptr;
+    LandInPlay* land = LandInPlay::current();
     if (!land) return nullptr;
 
     // Asked by every group on every frame: walk the live points in place rather than copy them out.

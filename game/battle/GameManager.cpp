@@ -1,9 +1,9 @@
 #include "game/battle/GameManager.h"
 
+#include "game/battle/LandInPlay.h"
 #include "game/battle/ControlGroup.h"
+// The managers that start the map and show the score (see docs/architecture.md, "Battle and map").
 #include "game/map/CameraManager.h"
-#include "game/map/LevelHandler.h"
-#include "game/map/LevelItem.h"
 #include "game/map/LevelManager.h"
 #include "game/map/hud/UIGameMenuCanvas.h"
 
@@ -12,6 +12,15 @@
 #include "framework/core/TovikExtensions.h"
 
 #include "engine/core/World.h"
+
+namespace {
+
+bool tutorial() {
+    const LandInPlay* land = LandInPlay::current();
+    return land && land->isTutorial();
+}
+
+}  // namespace
 
 GameState GameManager::gameState() { return _gameState; }
 
@@ -72,7 +81,7 @@ void GameManager::updateScores() {
     if (playerScore == 0) {
         winningTeam = Teams::PLAYER;
         setGameState(GameState::END_GAME);
-    } else if (opponentScore == 0 && LevelManager::levelType != LevelType::TUTORIAL) {
+    } else if (opponentScore == 0 && !tutorial()) {
         winningTeam = Teams::ENEMY;
         setGameState(GameState::END_GAME);
     }
@@ -81,9 +90,7 @@ void GameManager::updateScores() {
 void GameManager::onGameStateChanged(engine::Object*, Tovik::Event<GameState>& eventData) {
     if (eventData.data() != GameState::BATTLE_ARENA) return;
     _groups.emplace();
-    if (LevelManager* levels = LevelManager::instance())
-        if (LevelHandler* continent = levels->currentLevelHandler())
-            if (LevelItem* land = continent->currentLevelItem()) *_groups = land->groups();
+    if (const LandInPlay* land = LandInPlay::current()) *_groups = land->groups();
     updateScores();
 }
 

@@ -3,7 +3,7 @@
 #include "game/battle/BattleMath.h"
 #include "game/battle/ControlGroup.h"
 #include "game/battle/GameManager.h"
-#include "game/map/LevelManager.h"
+#include "game/battle/LandInPlay.h"
 
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -67,7 +67,7 @@ void GroupController::update() {
         if (_selectedGroup) {
             const glm::vec3 aim = calcForceDir();
             float factor = _forceFactor;
-            if (LevelManager::levelType == LevelType::TUTORIAL) factor *= 0.5f;
+            if (const LandInPlay* land = LandInPlay::current(); land && land->isTutorial()) factor *= 0.5f;
             if (auto* body = _selectedGroup->getComponent<engine::Rigidbody>()) body->setVelocity(aim * factor);
             if (auto* group = _selectedGroup->getComponent<ControlGroup>()) group->threw();
             ++_throwCount;

@@ -1,7 +1,7 @@
 #pragma once
 // Country look-ups and flag making. The operations are static and work through the scene's instance;
 // a country with no entry in mapLandItems is a configuration error and throws.
-#include "game/map/CountryType.h"
+#include "game/data/CountryType.h"
 #include "game/map/FlagObject.h"
 #include "game/map/LandItem.h"
 

@@ -2,7 +2,7 @@
 // One continent: its lands in play order and the land cursor. It follows the game state through a battle
 // on the current land and, once the battle is over, takes the land over or loses it, moves the cursor and
 // saves the progress.
-#include "game/map/CountryType.h"
+#include "game/data/CountryType.h"
 #include "game/map/LevelItem.h"
 
 #include "game/battle/GameState.h"

@@ -4,6 +4,7 @@
 #include "game/battle/ControlGroup.h"
 #include "game/data/ConfigSO.h"
 #include "game/map/FlagCreator.h"
+#include "game/map/LevelManager.h"
 
 #include <stdexcept>
 #include <string>
@@ -115,6 +116,8 @@ void LevelItem::setFlag(bool status) {
     for (MapPart* half : {&part(_myPart, "[LevelItem::setFlag]"), &part(_enemyPart, "[LevelItem::setFlag]")})
         if (engine::GameObject* flag = half->flagObject()) flag->setActive(status);
 }
+
+bool LevelItem::isTutorial() const { return LevelManager::levelType == LevelType::TUTORIAL; }
 
 CountryType LevelItem::myCountryType() const { return part(_myPart, "[LevelItem::myCountryType]").country(); }
 

@@ -2,10 +2,11 @@
 // One land: its battle arena (groups, check points, obstacles, border pieces, tutorial hints, camera marker,
 // difficulty) and its two map halves. The progression moves it between untaken (deActive), in battle
 // (active), taken over (takenOver) and lost (loss).
+#include "game/battle/LandInPlay.h"
 #include "game/battle/CheckPoint.h"
 #include "game/battle/ControlGroup.h"
 #include "game/data/ConfigSO.h"
-#include "game/map/CountryType.h"
+#include "game/data/CountryType.h"
 #include "game/map/MapPart.h"
 
 #include "engine/core/Component.h"
@@ -20,7 +21,7 @@
 #include <memory>
 #include <vector>
 
-class LevelItem : public engine::Component {
+class LevelItem : public engine::Component, public LandInPlay {
     BL_COMPONENT(LevelItem)
 public:
     void active();
@@ -36,12 +37,19 @@ public:
 
     const std::shared_ptr<ConfigSO>& levelConfig() const { return _levelConfig; }
     engine::Transform* camPosition() const { return _camPositon.get(); }
-    const std::vector<engine::Ref<ControlGroup>>& groups() const { return _groups; }
-    const std::vector<engine::Ref<CheckPoint>>& checkPoints() const { return _checkPoints; }
+    const std::vector<engine::Ref<ControlGroup>>& groups() const override { return _groups; }
+    const std::vector<engine::Ref<CheckPoint>>& checkPoints() const override { return _checkPoints; }
     // Read live: after a change of owner they name the new owner.
     CountryType myCountryType() const;
     CountryType enemyCountryType() const;
     MapPart* myPart() const { return _myPart.get(); }
+
+    // As the battle reads it.
+    engine::Transform* cameraMarker() const override { return camPosition(); }
+    CountryType playerCountry() const override { return myCountryType(); }
+    CountryType opponentCountry() const override { return enemyCountryType(); }
+    const std::shared_ptr<ConfigSO>& difficulty() const override { return levelConfig(); }
+    bool isTutorial() const override;
     MapPart* enemyPart() const { return _enemyPart.get(); }
 
     // The last flag this land planted (may since have been destroyed by its half's swap).

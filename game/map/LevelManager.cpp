@@ -31,15 +31,22 @@ void saveProgress(const char* where) {
 }  // namespace
 
 void LevelManager::onEnable() {
+    LandInPlaySource::install(*this, *this);
     Tovik::TovikExtensions::addListener(
         *this, Tovik::Events::ON_CONTINENT_COMPLETED,
         Tovik::EventHandler<engine::Object*>::bind<&LevelManager::onContinentCompleted>(*this));
 }
 
 void LevelManager::onDisable() {
+    LandInPlaySource::uninstall(*this);
     Tovik::TovikExtensions::removeListener(
         *this, Tovik::Events::ON_CONTINENT_COMPLETED,
         Tovik::EventHandler<engine::Object*>::bind<&LevelManager::onContinentCompleted>(*this));
+}
+
+LandInPlay* LevelManager::currentLandInPlay() const {
+    LevelHandler* continent = _currentLevelHandler.get();
+    return continent ? continent->currentLevelItem() : nullptr;
 }
 
 void LevelManager::init() {

@@ -4,6 +4,8 @@
 #include "game/map/LevelHandler.h"
 #include "game/map/LevelType.h"
 
+#include "game/battle/LandInPlay.h"
+
 #include "framework/core/BaseSingleton.h"
 #include "framework/core/Event.h"
 
@@ -18,7 +20,8 @@
 
 class DataSO;
 
-class LevelManager : public Tovik::BaseSingleton<LevelManager> {
+// It is the battle's source of the land in play: the current continent's current land.
+class LevelManager : public Tovik::BaseSingleton<LevelManager>, public LandInPlaySource {
     BL_COMPONENT(LevelManager)
 public:
     static constexpr float CONTINENT_SPACING = 200.0f;     // along world x
@@ -45,6 +48,8 @@ public:
     LevelHandler* currentLevelHandler() const { return _currentLevelHandler.get(); }
     const std::vector<engine::Ref<LevelHandler>>& createdLevelHandlers() const { return _createdLevelHandlers; }
     int continentCount() const { return static_cast<int>(_levelPrefabs.size()); }
+
+    LandInPlay* currentLandInPlay() const override;
 
     void onEnable() override;
     void onDisable() override;

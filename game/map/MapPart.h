@@ -1,7 +1,7 @@
 #pragma once
 // One half of a land on the map: its land renderer (on the same object), its flag and its arena floor.
 // A change of owner blends the land colour over 2 s and swaps the flag; the floor dissolves in and out.
-#include "game/map/CountryType.h"
+#include "game/data/CountryType.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"

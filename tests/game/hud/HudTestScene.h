@@ -7,7 +7,7 @@
 #include "game/battle/GameManager.h"
 #include "game/data/ConfigSO.h"
 #include "game/data/DataSO.h"
-#include "game/map/CountryType.h"
+#include "game/data/CountryType.h"
 #include "game/map/FlagCreator.h"
 #include "game/map/FlagObject.h"
 #include "game/map/LevelHandler.h"
