@@ -19,9 +19,13 @@ using Tovik::Utility::Utils;
 using namespace std::chrono_literals;
 
 TEST(Utils, TimestampIsWholeUnixSecondsNow) {
-    const auto before = static_cast<std::int64_t>(std::time(nullptr));
+    // The system clock itself: std::time may read a coarse clock that lags it by a tick.
+    const auto seconds = [] {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    };
+    const std::int64_t before = seconds();
     const std::int64_t stamp = Utils::timestamp();
-    const auto after = static_cast<std::int64_t>(std::time(nullptr));
+    const std::int64_t after = seconds();
     EXPECT_GE(stamp, before);
     EXPECT_LE(stamp, after);
 }
