@@ -11,7 +11,7 @@
 //   EventTrigger      pointer events bound to callbacks
 //   EventSystem       sends the pointers to the topmost raycast target
 //   LayoutRebuilder   layout now rather than next frame; Horizontal/VerticalLayoutGroup line children up
-//   registerUiTypes   the UI components and fonts by name for content files
+//   (engine/types/RegisterUiTypes.h names the UI components and fonts for content files)
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -26,7 +26,6 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/types/RegisterUiTypes.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
