@@ -21,6 +21,7 @@
 #include "engine/input/InputModule.h"
 #include "engine/input/ScriptedInputDriver.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/platform/ContentDirectory.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Screen.h"
 
@@ -33,6 +34,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -44,9 +46,11 @@ namespace {
 constexpr int TARGET_CONTINENT = 2;          // the last continent of the shipped content
 constexpr std::uint64_t MAX_SETUP_FRAMES = 200000;
 
+// The apps' lookup, with $BORDERLINE_CONTENT_DIR in the place of their --content.
 std::filesystem::path contentDir() {
-    if (const char* dir = std::getenv("BORDERLINE_CONTENT_DIR")) return dir;
-    return BORDERLINE_CONTENT_DIR;
+    std::optional<std::filesystem::path> given;
+    if (const char* dir = std::getenv("BORDERLINE_CONTENT_DIR")) given = dir;
+    return engine::ContentDirectory::forThisProgram(given);
 }
 
 // The game on the target land, in PLAYING.

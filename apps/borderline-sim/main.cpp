@@ -2,12 +2,14 @@
 #include "game/sim/CampaignRunner.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/ContentDirectory.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -62,7 +64,7 @@ nlohmann::ordered_json summaryJson(const CampaignSummary& s) {
 int main(int argc, char** argv) {
     CLI::App app{"borderline-sim: plays Borderline headless with a bot player"};
     std::string dataDir;
-    std::string contentDir = BORDERLINE_CONTENT_DIR;
+    std::optional<std::string> contentDir;
     std::uint64_t seed = 1;
     std::optional<int> battles;
     std::string player = "bot";
@@ -79,7 +81,7 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     app.add_flag("--json", json, "One JSON line per battle and a summary line");
     app.add_option("--log", logFile, "Write every log line of the run to FILE");
-    app.add_option("--content", contentDir, "The game's content folder");
+    app.add_option("--content", contentDir, "The game's content folder (default: ../share/borderline/content beside the program)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -87,6 +89,14 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         std::string message = e.what();
         std::fprintf(stderr, "borderline-sim: %s (see --help)\n", message.c_str());
+        return 2;
+    }
+
+    std::filesystem::path content;
+    try {
+        content = engine::ContentDirectory::forThisProgram(contentDir);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "borderline-sim: %s\n", e.what());
         return 2;
     }
 
@@ -105,7 +115,7 @@ int main(int argc, char** argv) {
 
     CampaignOptions options;
     options.dataDir = dataDir;
-    options.contentDir = contentDir;
+    options.contentDir = content;
     options.seed = seed;
     options.battles = battles;
     options.bot.skill = skill;

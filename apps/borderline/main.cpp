@@ -12,6 +12,7 @@
 #include "engine/input/InputModule.h"
 #include "engine/input/ScriptedInputDriver.h"
 #include "engine/input/sdl/SdlInputDriver.h"
+#include "engine/platform/ContentDirectory.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/render/RenderModule.h"
 #include "engine/image/Texture.h"
@@ -22,6 +23,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -65,7 +67,7 @@ int main(int argc, char** argv) {
     std::string screenshotFile;
     bool stats = false;
     std::optional<int> msaa;
-    std::string contentDir = BORDERLINE_CONTENT_DIR;
+    std::optional<std::string> contentDir;
     app.add_option("--data-dir", dataDir, "Directory for saves and preferences (default: $XDG_DATA_HOME/borderline)");
     app.add_option("--window", windowSize, "Window size WxH in pixels (default 540x960, portrait)");
     app.add_flag("--fullscreen", fullscreen, "Fill the screen");
@@ -81,7 +83,7 @@ int main(int argc, char** argv) {
     app.add_option("--msaa", msaa, "Multisampling: 0 (off), 2, 4 or 8 samples (default 4 on a GPU, off on a software renderer)")
         ->check(CLI::IsMember({0, 2, 4, 8}));
     app.add_flag("--stats", stats, "At exit print frames, start-up time, frame times and draw calls");
-    app.add_option("--content", contentDir, "The game's content folder");
+    app.add_option("--content", contentDir, "The game's content folder (default: ../share/borderline/content beside the program)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -95,6 +97,13 @@ int main(int argc, char** argv) {
     if (msaa) settings.samples = *msaa;
     if (!parseWindowSize(windowSize, settings.width, settings.height)) {
         std::fprintf(stderr, "borderline: --window wants WxH with both sides at least 64, e.g. 540x960 (got '%s')\n", windowSize.c_str());
+        return 2;
+    }
+    std::filesystem::path content;
+    try {
+        content = engine::ContentDirectory::forThisProgram(contentDir);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "borderline: %s\n", e.what());
         return 2;
     }
     if (!engine::GlWindow::displayAvailable()) {
@@ -128,8 +137,8 @@ int main(int argc, char** argv) {
         }
         engine::Log::info("[borderline] " + window.renderer() + ", " + std::to_string(window.samples()) + "x multisampling");
 
-        engine::content::ContentLoader content(contentDir);
-        world.setBuildList(gameBuildList(content));
+        engine::content::ContentLoader loader(content);
+        world.setBuildList(gameBuildList(loader));
         world.loadScene(0);
 
         // The real-time loop: tick on the wall clock (or the fixed step), show the frame, then sleep to

@@ -24,7 +24,7 @@ RuntimePlatform Application::platform() { return g_platform; }
 void Application::setPlatform(RuntimePlatform platform) { g_platform = platform; }
 bool Application::isDevelopmentBuild() { return g_development; }
 void Application::setDevelopmentBuild(bool development) { g_development = development; }
-std::string Application::version() { return "1.0.0"; }
+std::string Application::version() { return BORDERLINE_VERSION; }
 
 std::string Application::currentThreadName() {
     char name[64] = {};

@@ -3,7 +3,7 @@
 // the content may name, and the build list read from the content folder.
 //
 //   registerGameTypes();
-//   engine::content::ContentLoader content(BORDERLINE_CONTENT_DIR);
+//   engine::content::ContentLoader content(engine::ContentDirectory::forThisProgram(contentOption));
 //   world.setBuildList(gameBuildList(content));
 //   world.loadScene(0);
 #include "engine/core/World.h"

@@ -22,8 +22,9 @@ grep -q '"saved":{"continent":0,"landId":3}' "$work/a.json" || { echo "three won
 "$sim" --data-dir "$work/a" --seed 3 --battles 1 --json > "$work/again.json"
 grep -q '"battle":1,"continent":0,"land":3' "$work/again.json" || { echo "the second run did not continue"; cat "$work/again.json"; exit 1; }
 
-# Bad options and values: one line naming it, exit code 2.
-for args in "--data-dir $work/c --bogus" "--data-dir $work/c --bot-skill 2" "--data-dir $work/c --player robot" "--seed 1"; do
+# Bad options and values, a --content that is not a folder among them: one line naming it, exit code 2.
+for args in "--data-dir $work/c --bogus" "--data-dir $work/c --bot-skill 2" "--data-dir $work/c --player robot" "--seed 1" \
+            "--data-dir $work/c --content $work/none"; do
   set +e
   # shellcheck disable=SC2086
   "$sim" $args > "$work/out.txt" 2> "$work/err.txt"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # borderline from the outside, off-screen: a script or the bot plays on a fixed 1/60 s step, so the same
-# run draws the same last frame every time; --bot and --script together are one line and exit code 2.
+# run draws the same last frame every time; --bot and --script together, or a --content that is not a
+# folder, are one line and exit code 2.
 set -euo pipefail
 game="$1"
 work="$(mktemp -d)"
@@ -32,10 +33,13 @@ cmp -s "$work/bot1.png" "$work/bot2.png" || { echo "the bot played differently o
 
 "$game" --help | grep -q "fixed 1/60 s per frame" || { echo "--help does not say that --script runs on a fixed step"; exit 1; }
 
-set +e
-"$game" --bot --script "$work/war.script" > "$work/out.txt" 2> "$work/err.txt"
-code=$?
-set -e
-[ "$code" -eq 2 ] || { echo "--bot with --script exited with $code, not 2"; exit 1; }
-[ "$(wc -l < "$work/err.txt")" -eq 1 ] || { echo "--bot with --script did not give one line:"; cat "$work/err.txt"; exit 1; }
-echo "borderline: scripted and bot runs repeat frame for frame; --bot and --script exclude each other"
+for args in "--bot --script $work/war.script" "--content $work/none"; do
+  set +e
+  # shellcheck disable=SC2086
+  "$game" $args > "$work/out.txt" 2> "$work/err.txt"
+  code=$?
+  set -e
+  [ "$code" -eq 2 ] || { echo "'$args' exited with $code, not 2"; exit 1; }
+  [ "$(wc -l < "$work/err.txt")" -eq 1 ] || { echo "'$args' did not give one line:"; cat "$work/err.txt"; exit 1; }
+done
+echo "borderline: scripted and bot runs repeat frame for frame; --bot and --script exclude each other; a bad --content is one line"
