@@ -10,7 +10,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/content/images/flags/TR.png DESTINATION share/
 # cpack -G DEB from a release build: /usr/bin/borderline with its menu entry.
 set(CPACK_PACKAGE_NAME borderline)
 set(CPACK_PACKAGE_VENDOR "Borderline maintainers")
-set(CPACK_PACKAGE_CONTACT "Borderline maintainers <maintainers@users.noreply.c-seed-6f2c4452.example>")
+set(CPACK_PACKAGE_CONTACT "Borderline maintainers <maintainers@borderline.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Casual 3D game: throw your groups across the border and take the land")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "On each land of a world map two sides face each other across a dividing line; pull back a group of little "
