@@ -1,5 +1,6 @@
 #include "engine/input/InputModule.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -34,6 +35,9 @@ void InputModule::readInput() {
         _frame.down[b] = (held && !wasHeld[b]) || tap;
         _frame.up[b] = (!held && wasHeld[b]) || tap;
     }
+    // A primary finger that is no longer down would hold the pointer on a touch that has gone.
+    BL_ASSERT(!_primaryFinger || std::any_of(_live.begin(), _live.end(), [&](const LiveTouch& l) { return l.fingerId == *_primaryFinger; }),
+              "the primary finger is not among the live touches");
     _frame.pointerPosition = primary ? primary->position : raw.mousePosition;
     _frame.scrollDelta = raw.scrollDelta;
 

@@ -1,5 +1,7 @@
 #include "engine/input/ScriptedInputDriver.h"
 
+#include "engine/core/Assert.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -109,10 +111,13 @@ void ScriptedInputDriver::apply(const Event& e) {
     auto touch = std::find_if(_state.touches.begin(), _state.touches.end(), [&](const RawTouch& t) { return t.fingerId == e.id; });
     switch (e.kind) {
         case Kind::ButtonDown:
+            // Button events come from the scheduling calls, which check the button.
+            BL_ASSERT_INDEX(e.id, MOUSE_BUTTON_COUNT);
             _state.mouseButtons[e.id] = true;
             _pressedThisFrame[e.id] = true;
             break;
         case Kind::ButtonUp:
+            BL_ASSERT_INDEX(e.id, MOUSE_BUTTON_COUNT);
             _state.mouseButtons[e.id] = false;
             _releasedThisFrame[e.id] = true;
             break;

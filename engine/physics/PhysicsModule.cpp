@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsModule.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -89,6 +90,7 @@ void PhysicsModule::addBody(Rigidbody& body) {
     if (!_freeBodies.empty()) {
         index = _freeBodies.back();
         _freeBodies.pop_back();
+        BL_ASSERT(!_bodies[static_cast<std::size_t>(index)].used, "a free body slot is in use: a body slot was freed twice");
     } else {
         index = static_cast<int>(_bodies.size());
         _bodies.emplace_back();
@@ -106,7 +108,11 @@ void PhysicsModule::removeBody(Rigidbody& body) {
     if (!body.physicsSlot().registered()) return;
     int index = body.physicsSlot().index;
     Key key = keyOf(index);
+    BL_ASSERT_INDEX(index, _bodies.size());
     BodySlot& slot = _bodies[static_cast<std::size_t>(index)];
+    // The id holds the generation: a slot reused for a new body after a double free tells apart here.
+    BL_ASSERT(slot.used && slot.rigidbody.id() == body.instanceId(),
+              "the body's slot holds another body: the slot was freed twice, or the index is another world's");
     // Its colliders leave it now: none may point at a body key that is handed out again.
     for (std::size_t i = 0; i < _colliders.size(); ++i) {
         ColliderSlot& c = _colliders[i];
@@ -131,6 +137,7 @@ void PhysicsModule::addCollider(Collider& collider) {
     if (!_freeColliders.empty()) {
         index = _freeColliders.back();
         _freeColliders.pop_back();
+        BL_ASSERT(!_colliders[static_cast<std::size_t>(index)].used, "a free collider slot is in use: a collider slot was freed twice");
     } else {
         index = static_cast<int>(_colliders.size());
         _colliders.emplace_back();
@@ -147,8 +154,11 @@ void PhysicsModule::removeCollider(Collider& collider) {
     if (!collider.physicsSlot().registered()) return;
     int index = collider.physicsSlot().index;
     Key key = keyOf(index);
-    endPairsOf(key);
+    BL_ASSERT_INDEX(index, _colliders.size());
     ColliderSlot& slot = _colliders[static_cast<std::size_t>(index)];
+    BL_ASSERT(slot.used && slot.collider.id() == collider.instanceId(),
+              "the collider's slot holds another collider: the slot was freed twice, or the index is another world's");
+    endPairsOf(key);
     detach(slot, key);
     slot = ColliderSlot{};
     _freeColliders.push_back(index);
@@ -167,6 +177,7 @@ void PhysicsModule::detach(ColliderSlot& slot, Key key) {
 
 Rigidbody* PhysicsModule::attachedRigidbody(Collider& collider) {
     if (!collider.physicsSlot().registered()) return nullptr;
+    BL_ASSERT_INDEX(collider.physicsSlot().index, _colliders.size());
     ColliderSlot* slot = &_colliders[static_cast<std::size_t>(collider.physicsSlot().index)];
     if (_attachmentsDirty || !slot->resolved || chainChanged(*slot, collider)) sync();
     BodySlot* body = bodySlot(slot->body);
@@ -177,6 +188,7 @@ Key PhysicsModule::liveBody(Rigidbody& body) {
     if (!body.physicsSlot().registered()) return 0;
     Key key = keyOf(body.physicsSlot().index);
     BodySlot* slot = bodySlot(key);
+    BL_ASSERT(slot && slot->rigidbody.id() == body.instanceId(), "a registered body has no slot of its own in this physics");
     if (!slot->live) sync();
     if (!slot->live) return 0;
     // Settings changed since the last step take effect before anyone acts on the body.
@@ -281,6 +293,8 @@ void PhysicsModule::syncCollider(ColliderSlot& slot, Key key) {
                                                                                         : Place::Free;
     Pose pose;
     if (place == Place::Part) {
+        // resolveBody gives keys of registered bodies, and removeBody clears them from every collider.
+        BL_ASSERT(bodySlot(slot.body), "a collider is a part of a body key that names no body");
         const Transform& bt = bodySlot(slot.body)->rigidbody->transform();
         if (&bt == &t) {
             pose.position = c->localCenter() * scale;
@@ -456,9 +470,14 @@ void PhysicsModule::findContacts() {
         ColliderSlot* a = colliderSlot(_pairs[k].a);
         ColliderSlot* b = colliderSlot(_pairs[k].b);
         if (!a || !b) continue;
+        BL_ASSERT(_pairs[k].a < _pairs[k].b, "a touching pair must name the lower collider key first, and two colliders");
+        BL_ASSERT(std::uint64_t{_pairs[k].first} + _pairs[k].count <= _points.size(), "a touching pair's points run past the backend's list");
         _now.push_back({(std::uint64_t{_pairs[k].a} << 32) | _pairs[k].b, a->built.trigger || b->built.trigger});
         _nowPairs.push_back(k);
     }
+    // The walk below pairs old and new contacts by key: a key out of order or twice reads as an end and an enter.
+    BL_ASSERT(std::adjacent_find(_now.begin(), _now.end(), [](const Touch& x, const Touch& y) { return x.key >= y.key; }) == _now.end(),
+              "the backend's touching pairs are not strictly sorted by key");
     std::vector<Event> events;
     auto enter = [&](std::size_t j) {
         const physics::TouchingPair& p = _pairs[_nowPairs[j]];

@@ -1,5 +1,6 @@
 #include "engine/render/Animator.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
@@ -106,6 +107,8 @@ int Animator::parameterIndex(const std::string& name) const {
 }
 
 float Animator::speedFactor(const StatePlay& play) const {
+    // Parameter indices are taken when the state is played and _parameters only grows until the next reset.
+    if (play.speedParameter >= 0) BL_ASSERT_INDEX(play.speedParameter, _parameters.size());
     return play.speedParameter < 0 ? play.speed : play.speed * _parameters[static_cast<std::size_t>(play.speedParameter)].f;
 }
 
@@ -333,10 +336,13 @@ const std::vector<Animator::TransitionKeys>& Animator::transitionKeys() {
 }
 
 bool Animator::conditionsHold(const AnimatorTransition& transition, const TransitionKeys& keys) const {
+    // The keys are remade only when the counts of transitions or states change, never for a condition added in place.
+    BL_ASSERT(keys.conditions.size() == transition.conditions.size(), "transition keys out of step with their transition's conditions");
     for (std::size_t ci = 0; ci < transition.conditions.size(); ++ci) {
         const AnimatorCondition& c = transition.conditions[ci];
         const int index = keys.conditions[ci];
         if (index < 0) return false;
+        BL_ASSERT_INDEX(index, _parameters.size());
         const Parameter& p = _parameters[static_cast<std::size_t>(index)];
         const float value = p.type == AnimatorParameterType::Float ? p.f : static_cast<float>(p.i);
         bool holds = false;
@@ -440,11 +446,16 @@ bool Animator::bindingsStale() const {
 void Animator::sampleInto(const StatePlay& play, const ClipTargets& targets, std::vector<LocalPose>& pose) const {
     const AnimationClip& clip = *targets.clip;
     float phase = play.time / play.length;
-    if (play.cycleOffsetParameter >= 0) phase += _parameters[static_cast<std::size_t>(play.cycleOffsetParameter)].f;
+    if (play.cycleOffsetParameter >= 0) {
+        BL_ASSERT_INDEX(play.cycleOffsetParameter, _parameters.size());
+        phase += _parameters[static_cast<std::size_t>(play.cycleOffsetParameter)].f;
+    }
     phase = play.loop ? phase - std::floor(phase) : std::clamp(phase, 0.0f, 1.0f);
     const float seconds = phase * clip.length();
     const auto& curves = clip.curves();
     for (std::size_t i = 0; i < curves.size() && i < targets.targets.size(); ++i) {
+        // Targets index _poseTargets, and the pose was sized to it after the clips were bound.
+        BL_ASSERT_INDEX(targets.targets[i], pose.size());
         LocalPose& p = pose[static_cast<std::size_t>(targets.targets[i])];
         const glm::vec3 value = curves[i].sample(seconds);
         switch (curves[i].property) {

@@ -1,5 +1,7 @@
 #include "engine/render/Mesh.h"
 
+#include "engine/core/Assert.h"
+
 #include <glm/geometric.hpp>
 
 #include <stdexcept>
@@ -68,6 +70,8 @@ void Mesh::recalculateNormals() {
     std::vector<glm::vec3> normals(_vertices.size(), glm::vec3(0.0f));
     for (std::size_t t = 0; t + 2 < _triangles.size(); t += 3) {
         const std::uint32_t a = _triangles[t], b = _triangles[t + 1], c = _triangles[t + 2];
+        // setTriangles and setVertices refuse indices past the vertices; clear() drops both.
+        BL_ASSERT(a < _vertices.size() && b < _vertices.size() && c < _vertices.size(), "a triangle index past the mesh's vertices");
         // The cross product's length is twice the area: summing it weights faces by area.
         const glm::vec3 face = glm::cross(_vertices[b] - _vertices[a], _vertices[c] - _vertices[a]);
         normals[a] += face;

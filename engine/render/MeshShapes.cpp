@@ -1,5 +1,6 @@
 #include "engine/render/MeshShapes.h"
 
+#include "engine/core/Assert.h"
 #include "engine/math/Mathf.h"
 
 #include <glm/geometric.hpp>
@@ -27,6 +28,8 @@ struct Builder {
         return static_cast<std::uint32_t>(positions.size() - 1);
     }
     void triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, const glm::vec3& outward) {
+        // The shapes count their own corners; a wrong count reads past the lists before the mesh could refuse it.
+        BL_ASSERT(a < positions.size() && b < positions.size() && c < positions.size(), "a shape's triangle names a corner it has not made");
         const glm::vec3 face = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
         if (glm::dot(face, outward) < 0.0f) std::swap(b, c);
         indices.insert(indices.end(), {a, b, c});

@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/Assert.h"
+
 namespace engine {
 
 Renderer::Renderer(const Renderer& other) : Component(other), _sortingOrder(other._sortingOrder) {
@@ -23,6 +25,8 @@ void Renderer::setSharedMaterial(std::shared_ptr<Material> material) {
 }
 
 std::shared_ptr<Material> Renderer::ownOf(std::size_t slot) {
+    // Callers make the slot first: the copy is read from _sharedMaterials[slot].
+    BL_ASSERT_INDEX(slot, _sharedMaterials.size());
     if (const std::shared_ptr<Material>* own = validOwn(slot)) return *own;
     if (_own.size() <= slot) _own.resize(slot + 1);
     const std::shared_ptr<Material>& shared = _sharedMaterials[slot];

@@ -79,6 +79,8 @@ TweenId TweenEngine::acquire(Object& owner, Kind kind, float duration) {
     const std::uint32_t slot = _free.back();
     _free.pop_back();
     Record& r = record(slot);
+    BL_ASSERT(r.state == State::Free,
+              "a slot on the free list is still running or over: it was released twice, and two tweens would share it");
     r.elapsed = 0.0;
     r.delay = 0.0f;
     r.duration = duration;
@@ -152,6 +154,8 @@ void TweenEngine::setDefaultEase(Ease ease) {
 }
 
 void TweenEngine::finish(Record& r) {
+    // Finishing twice would count one record twice in _over: activeCount() and the compaction go wrong.
+    BL_ASSERT(r.state == State::Running, "finishing a tween that is not running; look for a step or kill path that skips the state check");
     r.state = State::Over;
     ++_over;
 }
@@ -267,6 +271,8 @@ void TweenEngine::compactIfIdle() {
         else _releasing.push_back(slot);
     }
     _active.resize(kept);
+    BL_ASSERT(_releasing.size() == _over,
+              "_over no longer counts the records in _active that are over; a finish or a release went past the count");
     _over = 0;
     // Destroying captures may run user code that starts or kills tweens; keep the records steady meanwhile.
     ++_busy;

@@ -11,6 +11,7 @@
 //   record is reused only once no callback is running. The completion runs at most once; a tween
 //   killed (where it stands) from its own last step does not complete.
 // - An exception from a callback ends that callback only; it goes to the log and the tween goes on.
+#include "engine/core/Assert.h"
 #include "engine/core/EngineModule.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -85,9 +86,14 @@ private:
     };
 
     // Blocks never move, so a record stays put while its own callback runs and starts more tweens.
-    Record& record(std::uint32_t slot) { return _blocks[slot / BLOCK_SIZE]->records[slot % BLOCK_SIZE]; }
-    const Record& record(std::uint32_t slot) const { return _blocks[slot / BLOCK_SIZE]->records[slot % BLOCK_SIZE]; }
-    TweenCallback& completion(std::uint32_t slot) { return _blocks[slot / BLOCK_SIZE]->completions[slot % BLOCK_SIZE]; }
+    Block& blockOf(std::uint32_t slot) const {
+        // Slots come from _free and _active only, both filled from blocks that exist.
+        BL_ASSERT_INDEX(slot / BLOCK_SIZE, _blocks.size());
+        return *_blocks[slot / BLOCK_SIZE];
+    }
+    Record& record(std::uint32_t slot) { return blockOf(slot).records[slot % BLOCK_SIZE]; }
+    const Record& record(std::uint32_t slot) const { return blockOf(slot).records[slot % BLOCK_SIZE]; }
+    TweenCallback& completion(std::uint32_t slot) { return blockOf(slot).completions[slot % BLOCK_SIZE]; }
     Record* running(TweenId id);
     const Record* running(TweenId id) const;
     TweenId acquire(Object& owner, Kind kind, float duration);

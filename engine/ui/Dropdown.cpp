@@ -1,5 +1,6 @@
 #include "engine/ui/Dropdown.h"
 
+#include "engine/core/Assert.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -67,6 +68,8 @@ void Dropdown::setCaptionImage(Image* image) {
 }
 
 void Dropdown::refreshShownValue() {
+    // Every setter clamps the value to the options, and awake clamps what content wrote.
+    if (!_options.empty()) BL_ASSERT_INDEX(_value, _options.size());
     const OptionData* shown = _options.empty() ? nullptr : &_options[static_cast<std::size_t>(_value)];
     if (Text* t = _captionText.get()) t->setText(shown ? shown->text : std::string());
     if (Image* i = _captionImage.get()) {

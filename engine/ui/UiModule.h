@@ -1,6 +1,7 @@
 #pragma once
 // The world's UI bookkeeping: the enabled canvases in the order they were enabled, the enabled event
 // systems, and a layout pass at the start of each frame.
+#include "engine/core/Assert.h"
 #include "engine/core/EngineModule.h"
 #include "engine/core/Ref.h"
 
@@ -33,7 +34,11 @@ public:
 
     // Layout groups enabled now: while there are none, a frame's layout pass skips looking for them.
     void layoutGroupEnabled() { ++_enabledLayoutGroups; }
-    void layoutGroupDisabled() { --_enabledLayoutGroups; }
+    void layoutGroupDisabled() {
+        // Below zero, hasLayoutGroups() would skip the layout pass while groups are still enabled.
+        BL_ASSERT(_enabledLayoutGroups > 0, "a layout group left that was never counted in: enable and disable are out of step");
+        --_enabledLayoutGroups;
+    }
     bool hasLayoutGroups() const { return _enabledLayoutGroups > 0; }
 
     // The pass before drawing is the UI renderer's own, so a world that draws nothing pays for one pass only.

@@ -18,7 +18,14 @@ Dispatcher::~Dispatcher() = default;
 
 ListenerMap* Dispatcher::findMap(std::string_view eventName) const {
     // Senders tend to repeat one name (a progress event each frame): comparing it beats hashing it.
-    if (_lastFound && eventName == _lastFoundName) return _lastFound;
+    if (_lastFound && eventName == _lastFoundName) {
+        // eraseKey clears the cache when it drops a name; a stale one points at a freed or retired map.
+        BL_ASSERT([&] {
+            auto it = _listeners.find(eventName);
+            return it != _listeners.end() && it->second.get() == _lastFound;
+        }(), "the last-found map is not the registry's map of that name");
+        return _lastFound;
+    }
     auto it = _listeners.find(eventName);
     if (it == _listeners.end()) return nullptr;
     _lastFound = it->second.get();

@@ -18,6 +18,7 @@
 #include "framework/core/ListenerMap.h"
 #include "framework/core/SingletonDontDestroy.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 
 #include <memory>
@@ -208,7 +209,11 @@ void Dispatcher::dispatch(engine::Object* sender, Event<T>& eventData, bool loca
         }
         if (handler == last) return;
         const auto position = static_cast<std::uint32_t>(handler - handlers);
-        while (segment->end <= position) ++segment;
+        while (segment->end <= position) {
+            ++segment;
+            // The segments cover the plan's handlers end to end; the one that ran lies in one of them.
+            BL_ASSERT(segment != lastSegment, "the handler that changed the map lies in no segment of the plan");
+        }
         for (++handler; handler != handlers + segment->end; ++handler)
             if (handler->targetAlive())
                 reinterpret_cast<typename EventHandler<T>::Thunk>(handler->thunk)(handler->target, sender, eventData);

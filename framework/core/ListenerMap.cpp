@@ -1,12 +1,17 @@
 #include "framework/core/ListenerMap.h"
 
+#include "engine/core/Assert.h"
+
 #include <stdexcept>
 
 namespace Tovik {
 
 HandlerListBase* ListenerMap::find(const ListenerKey& key) const {
     auto it = _positions.find(key);
-    return it == _positions.end() ? nullptr : _entries[it->second].list.get();
+    if (it == _positions.end()) return nullptr;
+    // Positions are renumbered on every erase; a stale one would hand out another key's list.
+    BL_ASSERT(it->second < _entries.size() && _entries[it->second].key == key, "a listener key's position names another entry");
+    return _entries[it->second].list.get();
 }
 
 void ListenerMap::append(const ListenerKey& key, std::unique_ptr<HandlerListBase> list) {
@@ -33,6 +38,7 @@ std::unique_ptr<HandlerListBase> ListenerMap::erase(const ListenerKey& key) {
     std::unique_ptr<HandlerListBase> old = std::move(_entries[position].list);
     _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(position));
     for (std::size_t i = position; i < _entries.size(); ++i) _positions[_entries[i].key] = i;
+    BL_ASSERT(_positions.size() == _entries.size(), "the position index and the entries disagree after an erase");
     ++_version;
     return old;
 }

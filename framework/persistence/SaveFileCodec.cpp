@@ -1,5 +1,7 @@
 #include "framework/persistence/SaveFileCodec.h"
 
+#include "engine/core/Assert.h"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -49,6 +51,8 @@ public:
         if (int32(what) != expected) fail(std::string("unexpected value of ") + what, at);
     }
     std::string_view take(std::size_t n) {
+        // decode checks the length against what is left first; substr would quietly shorten the text.
+        BL_ASSERT(n <= remaining(), "taking more bytes than the file has left");
         std::string_view s = _bytes.substr(_pos, n);
         _pos += n;
         return s;

@@ -6,6 +6,7 @@
 #include "framework/scenes/FloatText.h"
 #include "framework/scenes/SceneEvents.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -129,6 +130,8 @@ void SceneManager::loadSceneAsync(const std::string& sceneName, std::shared_ptr<
 
 engine::Routine SceneManager::sceneLoading() {
     const SceneOperation operation = _sceneOperation;
+    // Started only from the cover's callback, which checks that the change is still under way.
+    BL_ASSERT(operation, "the loading routine started without a scene operation");
     float progress = 0.0f;
     bool keepPolling = true;
     while (keepPolling) {
@@ -148,6 +151,8 @@ engine::Routine SceneManager::sceneLoading() {
 }
 
 void SceneManager::onSceneLoadingComplete(engine::Object*, Event<SceneOperation>&) {
+    // Listened to only while a change runs; without one, the transition out would free nothing.
+    BL_ASSERT(_sceneOperation, "a scene load completed while no scene change was under way");
     _sceneTotalLoadTime = realtime() - _sceneTotalLoadTime;
     Event<float> done(SceneEvents::SCENE_LOADING_PROGRESS, 1.0f);
     TovikExtensions::dispatchEvent<float>(*this, done);

@@ -13,6 +13,7 @@
 #include "framework/ui/MenuTypeName.h"
 #include "framework/ui/UIBaseMenuCanvas.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
@@ -108,6 +109,15 @@ private:
     static void didAppearLater(MenuCanvas& canvas);
     static void didDisappearLater(MenuCanvas& canvas);
     static std::string nameOf(const MenuCanvas* canvas) { return canvas ? canvas->gameObject().name() : std::string("null"); }
+    // The current presentation is the top of the stack (and there is none on an empty stack): pop and
+    // dismiss take what they leave from the stack, and push what it leaves from the current one.
+    void checkStack() const {
+        BL_ASSERT(_currentPresentation ? !_activeMenuStack.empty() &&
+                                             _activeMenuStack.back().presentationType == _currentPresentation->presentationType &&
+                                             _activeMenuStack.back().canvas.id() == _currentPresentation->canvas.id()
+                                       : _activeMenuStack.empty(),
+                  "the current presentation is not the top of the menu stack");
+    }
 
     // The lists start empty with the component, so a menu that registers before the manager's own
     // creation step ran is kept.
@@ -196,6 +206,7 @@ template <class TMenu> void BaseUIManager<TMenu>::hide(TMenu type) {
 }
 
 template <class TMenu> void BaseUIManager<TMenu>::push(TMenu type, float time, TransitionType transitionType) {
+    checkStack();
     MenuCanvas& arriving = lookup(type, "push");
     if (!_currentPresentation)
         throw std::logic_error("[UIManager::push] There is no current menu; call initalize() before push.");
@@ -211,6 +222,7 @@ template <class TMenu> void BaseUIManager<TMenu>::push(TMenu type, float time, T
 }
 
 template <class TMenu> void BaseUIManager<TMenu>::pop(float time, TransitionType transitionType, Callback onComplete) {
+    checkStack();
     if (_currentPresentation && _currentPresentation->presentationType == PresentationType::Presented) {
         dismiss(time, std::move(onComplete));
         return;
@@ -231,6 +243,7 @@ template <class TMenu> void BaseUIManager<TMenu>::pop(float time, TransitionType
 
 template <class TMenu>
 void BaseUIManager<TMenu>::pop(TMenu type, float time, TransitionType transitionType, Callback onComplete) {
+    checkStack();
     if (_currentPresentation && _currentPresentation->presentationType == PresentationType::Presented) {
         dismiss(time, std::move(onComplete));
         return;
@@ -258,6 +271,7 @@ void BaseUIManager<TMenu>::pop(TMenu type, float time, TransitionType transition
 }
 
 template <class TMenu> void BaseUIManager<TMenu>::present(TMenu type, float time) {
+    checkStack();
     MenuCanvas& canvas = lookup(type, "present");
     canvasComponentOf(canvas, "present").setSortingOrder(static_cast<int>(_activeMenuStack.size()));
     canvas.gameObject().setActive(true);
@@ -278,6 +292,7 @@ template <class TMenu> void BaseUIManager<TMenu>::present(TMenu type, float time
 }
 
 template <class TMenu> void BaseUIManager<TMenu>::dismiss(float time, Callback onComplete) {
+    checkStack();
     // The initial menu is never dismissed: the stack would be left without a current menu.
     if (_activeMenuStack.size() < 2) {
         engine::Log::warning("[UIManager::dismiss] Nothing to dismiss: only the initial menu is on the stack.");

@@ -1,5 +1,7 @@
 #include "engine/physics/bullet/BulletBackend.h"
 
+#include "engine/core/Assert.h"
+
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
@@ -41,6 +43,8 @@ const ObjectRecord* recordOf(const btCollisionObject* object) {
 // The collider behind a contact or ray result: a compound reports its child, anything else is one part.
 const PartRecord* partAt(const ObjectRecord& record, int index) {
     if (record.parts.empty()) return nullptr;
+    // Bullet numbers a compound's children as we added them, one per part.
+    BL_ASSERT(!record.compound || index < static_cast<int>(record.parts.size()), "a compound child index names no part of its body");
     if (record.compound && index >= 0 && index < static_cast<int>(record.parts.size()))
         return record.parts[static_cast<std::size_t>(index)].get();
     return record.parts.front().get();
@@ -87,6 +91,8 @@ float volumeOf(const ColliderShape& s) {
 }
 
 std::unique_ptr<PartRecord> makePart(const PartDesc& desc) {
+    // Layers index the 32-entry matrix and shift 32-bit masks; GameObject::setLayer keeps them in range.
+    BL_ASSERT(desc.layer >= 0 && desc.layer < 32, "a part on a layer outside 0..31");
     auto part = std::make_unique<PartRecord>();
     part->collider = desc.collider;
     part->layer = desc.layer;
@@ -876,6 +882,7 @@ void BulletBackend::removeFreePart(Key key) {
 }
 
 void BulletBackend::setFreePartPose(Key key, const Pose& world) {
+    BL_ASSERT(key != 0 && key <= _free.size() && _free[key - 1], "moving a free part that was never added or was removed");
     ObjectRecord& r = *_free.at(key - 1);
     btTransform t = toBt(world);
     r.object->setWorldTransform(t);

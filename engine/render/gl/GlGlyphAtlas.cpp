@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlGlyphAtlas.h"
 
+#include "engine/core/Assert.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/ui/Font.h"
 
@@ -72,6 +73,8 @@ const GlyphQuad& GlGlyphAtlas::glyph(const std::shared_ptr<Font>& font, char32_t
         std::vector<std::uint8_t> flipped(bitmap.size());
         for (int row = 0; row < h; ++row)
             std::copy_n(bitmap.data() + static_cast<std::size_t>(row) * w, w, flipped.data() + static_cast<std::size_t>(h - 1 - row) * w);
+        // Sizes are clamped to 256 px, so a glyph always fits a fresh row of the 1024 px atlas.
+        BL_ASSERT(_penX + w <= SIZE && _penY + h <= SIZE, "a glyph placed past the edge of the atlas");
         glBindTexture(GL_TEXTURE_2D, _texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, _penX, _penY, w, h, GL_RED, GL_UNSIGNED_BYTE, flipped.data());

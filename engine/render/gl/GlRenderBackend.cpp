@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlRenderBackend.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -233,6 +234,8 @@ struct GlRenderBackend::Impl {
     // Items [first, end) share mesh, material and program: one call draws them all.
     void drawMeshes(const std::vector<DrawItem>& items, std::size_t first, std::size_t end, const View& view) {
         const DrawItem& item = items[first];
+        // collect() keeps only meshes with triangles; lines and particles go through drawItem.
+        BL_ASSERT(item.mesh && item.mesh->indexCount > 0, "a batch without an uploaded mesh to draw");
         setState(item);
         const GlProgram& program = begin(item.kind, view, nullptr);
         applyMaterial(program, item.material, item.kind);

@@ -1,10 +1,12 @@
 #include "engine/render/gl/GlResources.h"
 
+#include "engine/core/Assert.h"
 #include "engine/render/Mesh.h"
 #include "engine/image/Texture.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlProgram.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace engine::gl {
@@ -44,6 +46,10 @@ void describeInstanceLayout(unsigned instanceBuffer) {
 }
 
 void upload(GlMesh& gpu, const Mesh& mesh, unsigned instanceBuffer) {
+    // Mesh keeps every per-vertex list empty or one per vertex; the loop below reads them by vertex.
+    auto fits = [&](std::size_t n) { return n == 0 || n == mesh.vertexCount(); };
+    BL_ASSERT(fits(mesh.normals().size()) && fits(mesh.uv().size()) && fits(mesh.colors().size()),
+              "a per-vertex list of the mesh is neither empty nor one per vertex");
     std::vector<Vertex> vertices(mesh.vertexCount());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         vertices[i].position = mesh.vertices()[i];
@@ -192,6 +198,9 @@ GlStreamBuffer::~GlStreamBuffer() {
 
 void GlStreamBuffer::draw(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices) {
     if (indices.empty()) return;
+    // The geometry is built each frame by our own code; GL would draw from whatever lies past the buffer.
+    BL_ASSERT(indices.size() % 3 == 0 && std::all_of(indices.begin(), indices.end(), [&](std::uint32_t i) { return i < vertices.size(); }),
+              "streamed triangles name vertices that were not streamed");
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     // Orphaning the old storage lets the driver keep drawing from it while we fill the new one.
