@@ -1,5 +1,6 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/ObjectRegistry.h"
 #include "engine/core/RunState.h"
 
@@ -34,6 +35,7 @@ ObjectId ObjectRegistry::acquire(Object* object) {
     if (!_freeList.empty()) {
         index = _freeList.back();
         _freeList.pop_back();
+        BL_ASSERT(_slots[index].object == nullptr, "a free slot still names an object: released twice?");
     } else {
         index = static_cast<std::uint32_t>(_slots.size());
         _slots.push_back({});
@@ -48,6 +50,7 @@ void ObjectRegistry::release(ObjectId id) {
     if (!id.valid() || id.index >= _slots.size()) return;
     ObjectSlot& s = _slots[id.index];
     if (s.generation != id.generation) return;
+    BL_ASSERT(s.object != nullptr, "a slot with a matching generation holds no object");
     s.object = nullptr;
     s.generation = nextGeneration();
     _freeList.push_back(id.index);

@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/CloneScope.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -196,6 +197,8 @@ void World::addBehaviour(Component& c) {
 
 void World::removeBehaviour(Component& c) {
     if (c._behaviourIndex < 0) return;
+    BL_ASSERT_INDEX(c._behaviourIndex, _behaviours.size());
+    BL_ASSERT(_behaviours[static_cast<std::size_t>(c._behaviourIndex)].component == &c, "a component's per-frame entry names another");
     _behaviours[static_cast<std::size_t>(c._behaviourIndex)].component = nullptr;
     _behaviourHoles = true;
     c._behaviourIndex = -1;
@@ -296,6 +299,7 @@ void World::setRootIndex(GameObject& go, int index) {
     int handle = go._sceneHandle;
     removeRoot(go);
     SceneData* s = mutableScene(handle);
+    BL_ASSERT(s, "a root object's scene is not loaded");
     addRoot(go, handle, std::clamp(index, 0, static_cast<int>(s->roots.size())));
 }
 

@@ -7,6 +7,7 @@
 #include "framework/core/TypeName.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
@@ -45,7 +46,7 @@ protected:
         const std::string name(TypeName<T>::value());
         T* self = dynamic_cast<T*>(this);
         // A lookup that ran before this callback may have put this very component in the slot: it stays.
-        Slot& slot = *runSlot();
+        Slot& slot = liveSlot();
         if (!slot.instance || slot.instance.get() == self) {
             if (!slot.instance) slot.instance = getComponent<T>();
             engine::Log::info("[" + name + "::Awake] BaseSingleton object initialized.");
@@ -55,7 +56,7 @@ protected:
                           "' already created! GameObject has other components, so just destroying newly created component.");
         engine::destroyImmediate(*this);
     }
-    void onApplicationQuit() override { runSlot()->isDestroyed = true; }
+    void onApplicationQuit() override { liveSlot().isDestroyed = true; }
 
 private:
     // The slot belongs to the run, not the process: every new World starts with an empty one.
@@ -66,6 +67,12 @@ private:
     static Slot* runSlot() {
         engine::RunState* run = engine::RunState::find();
         return run ? &run->get<Slot>() : nullptr;
+    }
+    // A component only ever runs inside a world, so its run's slot is there.
+    static Slot& liveSlot() {
+        Slot* slot = runSlot();
+        BL_ASSERT(slot, "a singleton's callback ran outside a world");
+        return *slot;
     }
 };
 
