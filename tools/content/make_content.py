@@ -6,24 +6,43 @@ The lands are made here rather than by hand because they share one shape: two ha
 groups on both sides, border pieces around, and a difficulty that rises land by land. Run it after
 changing the tables below, and commit what it writes:
 
-    tools/content/make_content.py            # writes into content/
+    tools/content/make_content.py            # checks the tables, then replaces content/ as a whole
+    tools/content/make_content.py --check    # exit 1 and list the files when content/ is not what it writes
+
+content/ holds only what this script writes. The tables are checked before anything is written; the
+files are written into a fresh folder beside content/ that then takes its place, so a failure leaves
+content/ as it was.
+
+Each land draws its random values from its own generator, seeded from its continent's name and its
+number there, and always draws the same values in the same order (draw_land), so its layout belongs to
+its place: a land added at the end of a continent leaves the other lands' layouts as they were, and one
+inserted in the middle moves the countries after it on by one place while each place keeps its layout.
+What follows a land's place in the whole campaign moves by design: the difficulty (aiFactor, groups,
+group sizes, obstacles), and the rough edge of a land that a new row covers.
 """
+import argparse
+import filecmp
 import json
 import math
 import os
 import random
+import re
 import shutil
 import struct
 import sys
+import tempfile
 import zlib
+from dataclasses import dataclass
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+CONTENT = os.path.join(REPO, "content")
+COUNTRY_TYPE_HEADER = os.path.join(REPO, "game", "map", "CountryType.h")
+FONT_SOURCE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"  # Debian's fonts-dejavu-core
 
 # ---------------------------------------------------------------------------------------------- tables
 
-# CountryType order: entry k belongs to the country whose value is k.
+# CountryType order (game/map/CountryType.h): entry k belongs to the country whose value is k.
 COUNTRIES = ["TR", "SP", "FR", "JP", "GE", "IT", "USA", "AR", "BR", "CH", "MEX", "NET", "NEW", "PAK", "RUS", "SW"]
-COUNTRY_INDEX = {name: i for i, name in enumerate(COUNTRIES)}
 
 # The land colour of each country on the map.
 LAND_COLORS = {
@@ -55,7 +74,8 @@ FLAGS = {
 }
 
 PLAYER_COUNTRY = "TR"
-# The continents in play order: a name and the enemy country of each land. Every country owns a half.
+# The continents in play order: a name and the enemy country of each land, in play order. A country
+# may be the enemy on more than one land.
 CONTINENTS = [
     ("Europe", ["FR", "GE", "IT", "SP"]),
     ("Asia", ["JP", "CH", "PAK", "RUS", "NET"]),
@@ -79,14 +99,29 @@ GROUP_MASS = 1.0
 # Position y and every rotation frozen: groups slide on the arena floor like pucks.
 GROUP_CONSTRAINTS = 4 | 16 | 32 | 64
 
-AI_FORCE_FACTOR = 110.0
+AI_FORCE_FACTOR = 110.0  # the opponent's launch speed: carries a group from its back row over the line
 # The opponent's base pauses: it aims for up to 0.8 s and waits up to 1.2 s between throws; from
 # aiFactor 4.5 on it halves both.
 AI_DELAY_TO_THROW = 0.8
-AI_DELAY_TO_SELECT = 1.2  # the opponent's launch speed: carries a group from its back row over the line
+AI_DELAY_TO_SELECT = 1.2
 
 SCREEN_REFERENCE = [1080, 1920]
 
+# The most one land or continent may hold. A land draws the values for all of it, used or not (see
+# draw_land), so its layout does not depend on how much of it its place asks for.
+MAX_GROUPS_PER_SIDE = 8      # groups_per_side gives 3 to 8: two rows of four
+MAX_OBSTACLE_PAIRS = 4       # more posts than four across a half leave no lane to throw through
+OUTLINE_STEPS = 6            # points per side of a half's outline
+MAX_LANDS_PER_CONTINENT = 10  # two abreast: five rows still stand on the sea under the map (460 deep)
+# Countries that meet on one continent's map differ by this much at least in red, green or blue, or
+# their halves read as one country.
+MIN_LAND_COLOUR_GAP = 0.15
+
+
+# ---------------------------------------------------------------------------------------------- difficulty
+
+# What follows a land's place in the campaign, its number among all lands from 0. By design this moves
+# when lands are added or removed: the ramp spans the whole campaign, from the first land to the last.
 
 def ai_factor(land_number, land_count):
     """1 on the first land, 5 on the last, in quarter steps."""
@@ -99,23 +134,262 @@ def groups_per_side(land_number, land_count):
     return 3 + round(5 * land_number / max(1, land_count - 1))
 
 
-def group_size(rng, land_number, land_count):
-    low = 4 + round(2 * land_number / max(1, land_count - 1))
-    return rng.randint(low, min(10, low + 4))
+def group_size_floor(land_number, land_count):
+    """The smallest group of a land; a group holds up to four characters more, never over ten."""
+    return 4 + round(2 * land_number / max(1, land_count - 1))
+
+
+def obstacle_pairs(land_number):
+    """Pairs of obstacles, one in each half: from the fifth land on, one more every fourth land."""
+    if land_number < 4:
+        return 0
+    return min(MAX_OBSTACLE_PAIRS, 1 + (land_number - 4) // 4)
+
+
+# ---------------------------------------------------------------------------------------------- random draws
+
+
+@dataclass(frozen=True)
+class LandDraws:
+    outlines: list   # [half][side][step]: where each outline point moves along the side's normal, 0..1
+    groups: list     # [side][slot]: (x, z, size), each 0..1
+    obstacles: list  # [pair][half]: (x, z, kind, width, depth), each 0..1
+    vfx_seed: float
+
+
+def land_random(continent_name, land_index):
+    """The land's own generator. A string seed goes through SHA-512: the same on every run and machine,
+    unlike hash(), which Python salts per process."""
+    return random.Random(f"{continent_name}:{land_index}")
+
+
+def draw_land(rng):
+    """Every random value of one land, drawn in one fixed order before any of them is used."""
+    u = rng.random
+    return LandDraws(
+        outlines=[[[u() for _ in range(OUTLINE_STEPS)] for _ in range(4)] for _ in range(2)],
+        groups=[[(u(), u(), u()) for _ in range(MAX_GROUPS_PER_SIDE)] for _ in range(2)],
+        obstacles=[[(u(), u(), u(), u(), u()) for _ in range(2)] for _ in range(MAX_OBSTACLE_PAIRS)],
+        vfx_seed=u(),
+    )
+
+
+def between(low, high, u):
+    return low + (high - low) * u
+
+
+# ---------------------------------------------------------------------------------------------- tables, checked
+
+@dataclass(frozen=True)
+class Tables:
+    countries: list
+    land_colors: dict
+    flags: dict
+    player: str
+    continents: list
+    country_type: list  # (name, value) of each CountryType enumerator, in the header's order
+
+    def country_index(self, name):
+        return self.countries.index(name)
+
+    @property
+    def land_count(self):
+        return sum(len(lands) for _, lands in self.continents)
+
+
+class TableError(Exception):
+    pass
+
+
+def read_country_type(path=COUNTRY_TYPE_HEADER):
+    """The enumerators of `enum class CountryType` as (name, value), values counted on as C++ does."""
+    try:
+        with open(path) as f:
+            text = f.read()
+    except OSError as e:
+        raise TableError(f"CountryType: cannot read {os.path.relpath(path, REPO)} ({e.strerror}); the country "
+                         "list is checked against it") from None
+    text = re.sub(r"//[^\n]*|/\*.*?\*/", "", text, flags=re.S)
+    body = re.search(r"enum\s+class\s+CountryType\b[^{]*\{(.*?)\}", text, re.S)
+    if not body:
+        raise TableError(f"CountryType: {os.path.relpath(path, REPO)} has no `enum class CountryType {{ ... }}`")
+    entries, value = [], 0
+    for item in (part.strip() for part in body.group(1).split(",")):
+        if not item:
+            continue
+        m = re.fullmatch(r"([A-Za-z_]\w*)\s*(?:=\s*(\d+))?", item)
+        if not m:
+            raise TableError(f"CountryType: cannot read the enumerator '{item}' in {os.path.relpath(path, REPO)}; "
+                             "write each as NAME = number,")
+        if m.group(2) is not None:
+            value = int(m.group(2))
+        entries.append((m.group(1), value))
+        value += 1
+    return entries
+
+
+def default_tables():
+    return Tables(countries=COUNTRIES, land_colors=LAND_COLORS, flags=FLAGS, player=PLAYER_COUNTRY,
+                  continents=CONTINENTS, country_type=read_country_type())
+
+
+FLAG_MARKS = {  # mark: what its tuple holds after the colour
+    "disc": ("centre x", "centre y", "radius"),
+    "canton": ("width", "height"),
+    "diamond": (),
+    "cross": ("centre x", "centre y", "thickness"),
+}
+
+
+def is_rgb(value, top, kind):
+    return (isinstance(value, (tuple, list)) and len(value) == 3 and
+            all(isinstance(c, kind) and not isinstance(c, bool) and 0 <= c <= top for c in value))
+
+
+def flag_problems(name, design):
+    where = f"FLAGS['{name}']"
+    if not isinstance(design, dict):
+        return [f"{where}: expects a dict with \"bands\" and optional marks"]
+    problems = []
+    bands = design.get("bands")
+    if (not isinstance(bands, (tuple, list)) or len(bands) != 2 or bands[0] not in ("h", "v") or
+            not isinstance(bands[1], list) or not bands[1] or not all(is_rgb(c, 255, int) for c in bands[1])):
+        problems.append(f"{where}: \"bands\" expects (\"h\" or \"v\", [one or more (r, g, b) from 0 to 255])")
+    for mark, value in design.items():
+        if mark == "bands":
+            continue
+        if mark not in FLAG_MARKS:
+            problems.append(f"{where}: unknown mark '{mark}'; the marks are {', '.join(FLAG_MARKS)}")
+            continue
+        parts = FLAG_MARKS[mark]
+        if (not isinstance(value, (tuple, list)) or len(value) != 1 + len(parts) or not is_rgb(value[0], 255, int) or
+                not all(isinstance(v, (int, float)) and 0 <= v <= 1 for v in value[1:])):
+            shape = ", ".join(("(r, g, b)",) + parts)
+            problems.append(f"{where}: \"{mark}\" expects ({shape}), the colour from 0 to 255 and the rest from 0 to 1")
+    return problems
+
+
+def validate(tables):
+    """Every problem of the tables, one line each naming the table, the key and what to do."""
+    problems = []
+    countries = tables.countries
+    known = set(countries)
+    header = os.path.relpath(COUNTRY_TYPE_HEADER, REPO)
+
+    seen = {}
+    for i, name in enumerate(countries):
+        if not isinstance(name, str) or not re.fullmatch(r"[A-Z][A-Z0-9]*", name):
+            problems.append(f"COUNTRIES: entry {i} ({name!r}) is not a name of capitals and digits; it names the "
+                            "CountryType value and the country's files")
+        elif name in seen:
+            problems.append(f"COUNTRIES: '{name}' is listed twice (entries {seen[name]} and {i}); list each country once")
+        else:
+            seen[name] = i
+
+    enum = dict(tables.country_type)
+    for i, (name, value) in enumerate(tables.country_type):
+        if value != i:
+            problems.append(f"CountryType: {name} = {value} in {header}, but FlagCreator finds a country's entry by its "
+                            f"value, so the values must run 0, 1, 2, ... without gaps; make it {i}")
+        if name not in known:
+            problems.append(f"COUNTRIES: CountryType::{name} ({header}) has no entry; add '{name}' to COUNTRIES "
+                            f"at index {value}")
+    unnumbered = [name for name in seen if name not in enum]
+    for k, name in enumerate(unnumbered):
+        problems.append(f"COUNTRIES: '{name}' has no CountryType value; add `{name} = {len(enum) + k},` at the end of "
+                        f"CountryType in {header}")
+    if not unnumbered and all(name in known for name in enum):
+        # Only once both hold the same names is their order worth a word; the first place they differ says it.
+        for name, i in seen.items():
+            if enum[name] != i:
+                problems.append(f"COUNTRIES: '{name}' is entry {i} but CountryType::{name} is {enum[name]}; "
+                                "keep COUNTRIES in CountryType order")
+                break
+
+    for table, entries, fix in (("LAND_COLORS", tables.land_colors, "\"{}\": (r, g, b) with parts from 0 to 1"),
+                                ("FLAGS", tables.flags, "\"{}\": {{\"bands\": (\"h\", [(r, g, b), ...])}}")):
+        for name in seen:
+            if name not in entries:
+                problems.append(f"{table}: no entry for '{name}'; add " + fix.format(name))
+        for name in entries:
+            if name not in known:
+                problems.append(f"{table}: '{name}' is not in COUNTRIES; remove the entry or add the country "
+                                "(docs/recipes/add-a-country.md)")
+    for name, rgb in tables.land_colors.items():
+        if name in known and not is_rgb(rgb, 1, (int, float)):
+            problems.append(f"LAND_COLORS['{name}']: {rgb!r} is not (r, g, b) with parts from 0 to 1")
+    for name, design in tables.flags.items():
+        if name in known:
+            problems.extend(flag_problems(name, design))
+
+    if tables.player not in known:
+        problems.append(f"PLAYER_COUNTRY: '{tables.player}' is not in COUNTRIES; name one of them")
+
+    if not tables.continents:
+        problems.append("CONTINENTS: no continent; the game needs one land at least")
+    names = {}
+    for i, entry in enumerate(tables.continents):
+        if not (isinstance(entry, (tuple, list)) and len(entry) == 2 and isinstance(entry[1], list)):
+            problems.append(f"CONTINENTS: entry {i} is not (name, [enemy country of each land])")
+            continue
+        name, lands = entry
+        if not isinstance(name, str) or not re.fullmatch(r"[A-Z][A-Za-z0-9]*", name):
+            problems.append(f"CONTINENTS: entry {i} ({name!r}) is not a name of letters and digits starting with a "
+                            "capital; it names the continent's files and objects")
+        elif name in names:
+            problems.append(f"CONTINENTS: '{name}' is listed twice (entries {names[name]} and {i}); give each continent "
+                            "its own name, as its files are named after it")
+        else:
+            names[name] = i
+        if not 1 <= len(lands) <= MAX_LANDS_PER_CONTINENT:
+            problems.append(f"CONTINENTS['{name}']: {len(lands)} lands; a continent has 1 to {MAX_LANDS_PER_CONTINENT} "
+                            "(start another continent)")
+        for j, enemy in enumerate(lands):
+            if enemy not in known:
+                problems.append(f"CONTINENTS['{name}'] land {j + 1}: '{enemy}' is not in COUNTRIES; name one of them or "
+                                "add the country (docs/recipes/add-a-country.md)")
+            elif enemy == tables.player:
+                problems.append(f"CONTINENTS['{name}'] land {j + 1}: '{enemy}' is the player's country; the enemy half "
+                                "needs another")
+        met = sorted({c for c in [tables.player, *lands] if c in known and is_rgb(tables.land_colors.get(c), 1, (int, float))},
+                     key=countries.index)
+        for a, b in ((a, b) for i, a in enumerate(met) for b in met[i + 1:]):
+            gap = max(abs(x - y) for x, y in zip(tables.land_colors[a], tables.land_colors[b]))
+            if gap < MIN_LAND_COLOUR_GAP:
+                problems.append(f"LAND_COLORS: '{a}' and '{b}' meet on {name} but their colours differ by {gap:.2f} at "
+                                f"most; move one so that red, green or blue differs by {MIN_LAND_COLOUR_GAP} or more")
+
+    if not os.path.exists(FONT_SOURCE):
+        problems.append(f"fonts: {FONT_SOURCE} is missing; run scripts/bootstrap (it installs fonts-dejavu-core)")
+    return problems
 
 
 # ---------------------------------------------------------------------------------------------- writing
 
-written = []
+class Output:
+    """The folder the files go to, and what has been written there."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.written = set()
+
+    def path(self, path):
+        if path in self.written:
+            # Two tables naming the same file would have the second overwrite the first unseen.
+            raise RuntimeError(f"{path} would be written twice")
+        self.written.add(path)
+        full = os.path.join(self.folder, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        return full
+
+
+out = None  # the Output of the run in progress
 
 
 def write_json(path, data):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
+    with open(out.path(path), "w") as f:
         json.dump(data, f, indent=1)
         f.write("\n")
-    written.append(path)
 
 
 def png_bytes(width, height, pixels):
@@ -153,11 +427,8 @@ def write_flag_png(path, design, width=96, height=64):
                     colour = c
             i = (y * width + x) * 4
             pixels[i:i + 4] = bytes((colour[0], colour[1], colour[2], 255))
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "wb") as f:
+    with open(out.path(path), "wb") as f:
         f.write(png_bytes(width, height, pixels))
-    written.append(path)
 
 
 def color(rgb, a=1.0):
@@ -331,22 +602,21 @@ def write_character_animation():
 
 # ---------------------------------------------------------------------------------------------- assets
 
-def write_assets():
+def write_assets(tables):
     write_json("data/DataSO.json", {"kind": "asset", "type": "DataSO", "name": "DataSO",
                                    "fields": {"landId": 0, "continent": 0, "version": 100, "sound": True}})
     write_json("data/GameStateSO.json", {"kind": "asset", "type": "GameStateSO", "name": "GameStateSO"})
 
-    shutil.copyfile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", os.path.join(ROOT, "fonts/DejaVuSans-Bold.ttf")) \
-        if os.path.exists("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf") else None
+    shutil.copyfile(FONT_SOURCE, out.path(FONT))
 
-    for name in COUNTRIES:
-        write_flag_png(f"images/flags/{name}.png", FLAGS[name])
+    for name in tables.countries:
+        write_flag_png(f"images/flags/{name}.png", tables.flags[name])
         write_json(f"sprites/flags/{name}.json", {"kind": "asset", "type": "Sprite", "name": name,
                                                   "fields": {"_texture": f"images/flags/{name}.png",
                                                              "_rect": {"x": 0, "y": 0, "width": 96, "height": 64}}})
         material(f"materials/flags/{name}.json", "Borderline/Flag", colors={"_Color": [1, 1, 1, 1]},
                  textures={"_MainTex": f"images/flags/{name}.png"})
-        land = LAND_COLORS[name]
+        land = tables.land_colors[name]
         material(f"materials/lands/{name}.json", "Borderline/Land",
                  colors={"_Color": color(land), "_TargetTint": color(land)}, floats={"_NoseThreshold": 0.0, "_NoiseScale": 0.15})
 
@@ -382,7 +652,7 @@ def write_assets():
 
 # ---------------------------------------------------------------------------------------------- templates
 
-def write_templates():
+def write_templates(tables):
     # A little character, its origin at its feet: a body in the side's colour carrying head and arms,
     # and two legs. Limbs hang from their joints (see limb_pose); every part is posed by the clips.
     # Meshes are coarse: a character is a few dozen pixels tall, and a battle draws eighty of them.
@@ -432,7 +702,7 @@ def write_templates():
     for kind, amplitude in (("AnimatedFlag", 0.18), ("FixedFlag", 0.04)):
         cloth_material = f"materials/flags/{kind}Cloth.json"
         material(cloth_material, "Borderline/Flag", colors={"_Color": [1, 1, 1, 1]},
-                 floats={"_WaveAmplitude": amplitude}, textures={"_MainTex": "images/flags/TR.png"})
+                 floats={"_WaveAmplitude": amplitude}, textures={"_MainTex": f"images/flags/{tables.player}.png"})
         write_json(f"templates/flags/{kind}.json", {"kind": "template", "object": obj(
             kind, components=[comp("FlagObject", {"meshRenderer": f"{kind}/Cloth"})],
             children=[
@@ -455,27 +725,28 @@ def write_templates():
 
 # ---------------------------------------------------------------------------------------------- lands
 
-def outline_rect(x0, z0, x1, z1, jitter, rng, steps=6, outer=(True, True, True, True)):
-    """A rectangle's outline, counter-clockwise, with its outer sides (bottom, right, top, left) made rough."""
+def outline_rect(x0, z0, x1, z1, jitter, draws, outer):
+    """A rectangle's outline, counter-clockwise, with its outer sides (bottom, right, top, left) made rough;
+    draws[side][i] moves point i of a side along the side's normal."""
     points = []
     corners = [(x0, z0), (x1, z0), (x1, z1), (x0, z1)]
     for side in range(4):
         (ax, az), (bx, bz) = corners[side], corners[(side + 1) % 4]
-        for i in range(steps):
-            t = i / steps
+        for i in range(OUTLINE_STEPS):
+            t = i / OUTLINE_STEPS
             x, z = ax + (bx - ax) * t, az + (bz - az) * t
             if outer[side] and 0 < i:
-                # push outwards or inwards along the side's normal
                 nx, nz = (bz - az), -(bx - ax)
                 length = math.hypot(nx, nz)
-                offset = rng.uniform(-jitter, jitter)
+                offset = between(-jitter, jitter, draws[side][i])
                 x, z = x + nx / length * offset, z + nz / length * offset
             points.append([round(x, 3), round(z, 3)])
     return points
 
 
-def land_entries(continent_name, land_index, land_count, global_index, global_count, enemy_country, column, row,
-                 columns, rows, rng):
+def land_entries(tables, continent_name, land_index, global_index, enemy_country, column, row, columns, rows):
+    draws = draw_land(land_random(continent_name, land_index))
+    global_count = tables.land_count
     name = f"Land {land_index + 1}"
     prefix = name  # paths inside the continent template start at the continent root
     lx = (column - (columns - 1) / 2) * LAND_SPACING_X
@@ -488,14 +759,14 @@ def land_entries(continent_name, land_index, land_count, global_index, global_co
     outer_right = column == columns - 1 or column == 0.5
     outer_bottom = row == 0
     outer_top = row == rows - 1
-    my_outline = outline_rect(-half_w, -half_d, half_w, 0, 1.6, rng, outer=(outer_bottom, outer_right, False, outer_left))
-    enemy_outline = outline_rect(-half_w, 0, half_w, half_d, 1.6, rng, outer=(False, outer_right, outer_top, outer_left))
+    my_outline = outline_rect(-half_w, -half_d, half_w, 0, 1.6, draws.outlines[0], (outer_bottom, outer_right, False, outer_left))
+    enemy_outline = outline_rect(-half_w, 0, half_w, half_d, 1.6, draws.outlines[1], (False, outer_right, outer_top, outer_left))
 
     def half(part_name, country, outline, z_centre):
         return obj(part_name, position=[0, -0.6, 0], components=[
             comp("MeshFilter", {"_shape": {"shape": "extrudedPolygon", "outline": outline, "height": 0.55}}),
             comp("MeshRenderer", {"_sharedMaterials": [f"materials/lands/{country}.json"]}),
-            comp("MapPart", {"_defaultCountry": COUNTRY_INDEX[country], "_flagObject": f"{prefix}/{part_name}/Flag",
+            comp("MapPart", {"_defaultCountry": tables.country_index(country), "_flagObject": f"{prefix}/{part_name}/Flag",
                              "_meshRenderer": f"{prefix}/{part_name}/Floor"}),
         ], children=[
             obj("Floor", position=[0, 0.62, z_centre], components=[
@@ -506,6 +777,8 @@ def land_entries(continent_name, land_index, land_count, global_index, global_co
 
     # Groups: rows on each side, away from the line.
     sides = groups_per_side(global_index, global_count)
+    assert sides <= MAX_GROUPS_PER_SIDE
+    smallest = group_size_floor(global_index, global_count)
     groups = []
     group_paths = []
     for side, (sign, group_type) in enumerate(((-1, 0), (1, 1))):
@@ -513,10 +786,11 @@ def land_entries(continent_name, land_index, land_count, global_index, global_co
         for g in range(sides):
             r, c = divmod(g, per_row)
             in_row = min(per_row, sides - r * per_row)
-            x = (c - (in_row - 1) / 2) * (ARENA_WIDTH - 6) / per_row + rng.uniform(-0.6, 0.6)
-            z = sign * (7.0 + r * 7.5 + rng.uniform(-0.8, 0.8))
+            ux, uz, usize = draws.groups[side][g]
+            x = (c - (in_row - 1) / 2) * (ARENA_WIDTH - 6) / per_row + between(-0.6, 0.6, ux)
+            z = sign * (7.0 + r * 7.5 + between(-0.8, 0.8, uz))
             gname = f"{'Player' if group_type == 0 else 'Opponent'} {g + 1}"
-            size = group_size(rng, global_index, global_count)
+            size = min(10, smallest + int(usize * 5))
             groups.append({"template": "templates/Group.json", "name": gname,
                            "transform": {"position": [round(x, 3), GROUP_HEIGHT / 2, round(z, 3)]},
                            "overrides": [{"path": "", "components": [
@@ -538,28 +812,26 @@ def land_entries(continent_name, land_index, land_count, global_index, global_co
             comp("MeshFilter", {"_shape": {"shape": "box", "size": size}}),
             comp("MeshRenderer", {"_sharedMaterials": ["materials/Border.json"]})]))
 
-    # Obstacles from the fifth land on: posts in each half, clear of the line and the start rows.
+    # Obstacles: posts and blocks in each half, clear of the line and the start rows.
     obstacles = []
-    if global_index >= 4:
-        count = 1 + (global_index - 4) // 4
-        for i in range(count):
-            for sign in (-1, 1):
-                x = rng.uniform(-half_w + 4, half_w - 4)
-                z = sign * rng.uniform(3.0, 5.0)
-                if rng.random() < 0.5:
-                    size = [rng.uniform(1.5, 3.0), 2.0, rng.uniform(1.0, 2.0)]
-                    obstacles.append(obj(f"Block {len(obstacles) + 1}", position=[x, 1.0, z], components=[
-                        comp("BoxCollider", {"_size": size, "_material": "physics/Border.json"}),
-                        comp("MeshFilter", {"_shape": {"shape": "box", "size": size}}),
-                        comp("MeshRenderer", {"_sharedMaterials": ["materials/Obstacle.json"]})]))
-                else:
-                    obstacles.append(obj(f"Post {len(obstacles) + 1}", position=[x, 1.0, z], components=[
-                        comp("CylinderCollider", {"_radius": 0.8, "_height": 2.0, "_material": "physics/Border.json"}),
-                        comp("MeshFilter", {"_shape": {"shape": "cylinder", "radius": 0.8, "height": 2.0}}),
-                        comp("MeshRenderer", {"_sharedMaterials": ["materials/Obstacle.json"]})]))
+    for pair in draws.obstacles[:obstacle_pairs(global_index)]:
+        for sign, (ux, uz, ukind, uw, ud) in zip((-1, 1), pair):
+            x = between(-half_w + 4, half_w - 4, ux)
+            z = sign * between(3.0, 5.0, uz)
+            if ukind < 0.5:
+                size = [round(between(1.5, 3.0, uw), 3), 2.0, round(between(1.0, 2.0, ud), 3)]
+                obstacles.append(obj(f"Block {len(obstacles) + 1}", position=[x, 1.0, z], components=[
+                    comp("BoxCollider", {"_size": size, "_material": "physics/Border.json"}),
+                    comp("MeshFilter", {"_shape": {"shape": "box", "size": size}}),
+                    comp("MeshRenderer", {"_sharedMaterials": ["materials/Obstacle.json"]})]))
+            else:
+                obstacles.append(obj(f"Post {len(obstacles) + 1}", position=[x, 1.0, z], components=[
+                    comp("CylinderCollider", {"_radius": 0.8, "_height": 2.0, "_material": "physics/Border.json"}),
+                    comp("MeshFilter", {"_shape": {"shape": "cylinder", "radius": 0.8, "height": 2.0}}),
+                    comp("MeshRenderer", {"_sharedMaterials": ["materials/Obstacle.json"]})]))
 
     children = [
-        half("My Part", PLAYER_COUNTRY, my_outline, -half_d / 2),
+        half("My Part", tables.player, my_outline, -half_d / 2),
         half("Enemy Part", enemy_country, enemy_outline, half_d / 2),
         # Wider than the arena: a finger pulling back past the border still points at the ground.
         obj("Arena Floor", position=[0, -0.5, -10], components=[
@@ -574,7 +846,7 @@ def land_entries(continent_name, land_index, land_count, global_index, global_co
             "_main": {"duration": 1.5, "loop": False, "playOnAwake": False, "startLifetime": 1.2, "startSpeed": 6.0,
                       "startSize": 0.6, "gravityModifier": 0.5, "maxParticles": 200},
             "_emission": {"enabled": True, "rateOverTime": 0, "bursts": [{"time": 0, "count": 80}]},
-            "_seed": 7 + global_index})]),
+            "_seed": 1 + int(draws.vfx_seed * 999_999)})]),
     ]
     tutorial_path = None
     if tutorial:
@@ -607,12 +879,10 @@ def land_entries(continent_name, land_index, land_count, global_index, global_co
     return land, (lx, lz)
 
 
-def write_continents():
-    global_count = sum(len(lands) for _, lands in CONTINENTS)
+def write_continents(tables):
     global_index = 0
     continent_paths = []
-    for continent_index, (continent_name, enemies) in enumerate(CONTINENTS):
-        rng = random.Random(1000 + continent_index)
+    for continent_name, enemies in tables.continents:
         columns = 2
         rows = math.ceil(len(enemies) / columns)
         lands = []
@@ -624,8 +894,7 @@ def write_continents():
                 col = columns - 1 - col  # a snake, so each land borders the one before
             if len(enemies) % 2 == 1 and land_index == len(enemies) - 1:
                 col = 0.5 if columns == 2 else col  # a lone last land sits in the middle
-            entry, centre = land_entries(continent_name, land_index, len(enemies), global_index, global_count, enemy,
-                                         col, row, columns, rows, rng)
+            entry, centre = land_entries(tables, continent_name, land_index, global_index, enemy, col, row, columns, rows)
             lands.append(entry)
             land_names.append(entry["name"])
             centres.append(centre)
@@ -705,9 +974,11 @@ def end_panel(name, band_colour, label):
                              children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text(label, 110)])])])
 
 
-def write_game_scene(continent_paths):
+def write_game_scene(tables, continent_paths):
     land_items = [{"flag": f"sprites/flags/{c}.json", "flagMaterial": f"materials/flags/{c}.json",
-                   "landMaterial": f"materials/lands/{c}.json", "landColor": color(LAND_COLORS[c])} for c in COUNTRIES]
+                   "landMaterial": f"materials/lands/{c}.json", "landColor": color(tables.land_colors[c])}
+                  for c in tables.countries]
+    first_enemy = tables.continents[0][1][0]  # the HUD shows the first battle's flags until it fills them in
     first_map = 110.0
     hud = obj("HUD", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[
         comp("Canvas", {"_sortingOrder": 10}),
@@ -734,11 +1005,11 @@ def write_game_scene(continent_paths):
             components=[comp("CanvasGroup", {"_alpha": 0, "_interactable": False, "_blocksRaycasts": False}),
                         image((0, 0, 0, 0.35), raycast=False)],
             children=[
-                obj("Player Flag", rect=rect((0, 0.5), position=(110, 0), size=(150, 100)), components=[image(sprite="sprites/flags/TR.json", raycast=False)]),
+                obj("Player Flag", rect=rect((0, 0.5), position=(110, 0), size=(150, 100)), components=[image(sprite=f"sprites/flags/{tables.player}.json", raycast=False)]),
                 obj("Player Score", rect=rect((0, 0.5), position=(300, 0), size=(180, 140)), components=[text("0", 96, (0.35, 0.65, 1, 1))]),
                 obj("Versus", rect=rect((0.5, 0.5), size=(120, 100)), components=[text("VS", 60)]),
                 obj("Opponent Score", rect=rect((1, 0.5), position=(-300, 0), size=(180, 140)), components=[text("0", 96, (1, 0.45, 0.4, 1))]),
-                obj("Opponent Flag", rect=rect((1, 0.5), position=(-110, 0), size=(150, 100)), components=[image(sprite="sprites/flags/FR.json", raycast=False)]),
+                obj("Opponent Flag", rect=rect((1, 0.5), position=(-110, 0), size=(150, 100)), components=[image(sprite=f"sprites/flags/{first_enemy}.json", raycast=False)]),
             ]),
         obj("Count Down", active=False, rect=rect((0.5, 0.5), position=(0, 200), size=(800, 300)), components=[text("3", 220)]),
         obj("GoToWarButton", rect=rect((0.5, 0), pivot=(0.5, 0), position=(0, 220), size=(620, 190)),
@@ -846,13 +1117,101 @@ def write_game_scene(continent_paths):
     write_json("scenes/Game.json", scene)
 
 
-def main():
-    os.makedirs(os.path.join(ROOT, "fonts"), exist_ok=True)
-    write_assets()
-    write_templates()
-    continent_paths = write_continents()
-    write_game_scene(continent_paths)
-    print(f"wrote {len(written)} files under {os.path.normpath(ROOT)}")
+def generate(tables, folder):
+    """Writes the whole content into `folder`, which must be empty; returns the paths written."""
+    global out
+    out = Output(folder)
+    try:
+        write_assets(tables)
+        write_templates(tables)
+        continent_paths = write_continents(tables)
+        write_game_scene(tables, continent_paths)
+        return out.written
+    finally:
+        out = None
+
+
+def files_under(folder):
+    found = set()
+    for here, _, names in os.walk(folder):
+        for name in names:
+            found.add(os.path.relpath(os.path.join(here, name), folder).replace(os.sep, "/"))
+    return found
+
+
+def differences(expected, actual):
+    """What to say about each file that is not the same in `actual` as in `expected`, by path."""
+    want, have = files_under(expected), files_under(actual)
+    lines = []
+    for path in sorted(want | have):
+        if path not in have:
+            lines.append(f"missing:  {path}")
+        elif path not in want:
+            lines.append(f"extra:    {path} (the generator does not write it)")
+        elif not filecmp.cmp(os.path.join(expected, path), os.path.join(actual, path), shallow=False):
+            lines.append(f"differs:  {path}")
+    return lines
+
+
+def replace_content(tables, target):
+    """Writes into a new folder beside `target`, then swaps it in: `target` is never half written."""
+    parent = os.path.dirname(os.path.abspath(target))
+    fresh = tempfile.mkdtemp(prefix=".content-new-", dir=parent)
+    umask = os.umask(0)
+    os.umask(umask)
+    os.chmod(fresh, 0o777 & ~umask)  # mkdtemp makes it private; content/ is not
+    try:
+        written = generate(tables, fresh)
+    except BaseException:
+        shutil.rmtree(fresh)
+        raise
+    old = None
+    if os.path.exists(target):
+        old = tempfile.mkdtemp(prefix=".content-old-", dir=parent)
+        os.rmdir(old)
+        os.rename(target, old)
+    os.rename(fresh, target)
+    if old:
+        shutil.rmtree(old)
+    return written
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description="Writes the game's content/ from the tables in this script.")
+    parser.add_argument("--check", action="store_true",
+                        help="write into a temporary folder and compare with content/; exit 1 and list the files "
+                             "that differ, writing nothing into the source tree")
+    args = parser.parse_args(argv)
+    name = os.path.relpath(CONTENT, os.getcwd())
+
+    try:
+        tables = default_tables()
+        problems = validate(tables)
+    except TableError as e:
+        problems = [str(e)]
+    if problems:
+        print(f"make_content.py: the tables at the top of {os.path.relpath(__file__, os.getcwd())} need fixing; "
+              f"nothing was written:", file=sys.stderr)
+        for problem in problems:
+            print(f"  {problem}", file=sys.stderr)
+        return 2
+
+    if args.check:
+        with tempfile.TemporaryDirectory(prefix="borderline-content-") as fresh:
+            generate(tables, fresh)
+            lines = differences(fresh, CONTENT)
+        if lines:
+            print(f"{name} is not what tools/content/make_content.py writes ({len(lines)} files); run it and commit "
+                  "the result:", file=sys.stderr)
+            for line in lines:
+                print(f"  {line}", file=sys.stderr)
+            return 1
+        print(f"{name} is what tools/content/make_content.py writes")
+        return 0
+
+    written = replace_content(tables, CONTENT)
+    print(f"wrote {len(written)} files under {name}")
+    return 0
 
 
 if __name__ == "__main__":

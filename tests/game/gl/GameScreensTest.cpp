@@ -74,6 +74,16 @@ std::vector<glm::vec2> pointsOn(const MapPart& half, const PixelRect& avoid) {
     return points;
 }
 
+// Points on the first of the player's own halves that shows clear of `avoid`; all of them have the
+// player's colour. The first land's may lie under the button when the continent fills the screen.
+std::vector<glm::vec2> pointsOnThePlayersLand(const PixelRect& avoid) {
+    for (const auto& land : continent().levelItems()) {
+        std::vector<glm::vec2> points = pointsOn(*land->myPart(), avoid);
+        if (!points.empty()) return points;
+    }
+    return {};
+}
+
 engine::GameObject& objectNamed(std::string_view name) {
     for (engine::RectTransform* rect : engine::findObjectsOfType<engine::RectTransform>(true))
         if (rect->gameObject().name() == name) return rect->gameObject();
@@ -234,7 +244,7 @@ TEST_F(GameScreens, MapShowsTheSeaAroundTheLandsInTheirColoursAndTheGoToWarButto
 
     const PixelRect avoid = buttonRect.inset(-6);
     EXPECT_TRUE(landsShowTheirColours(*map, avoid));
-    const std::vector<glm::vec2> playerPoints = pointsOn(*landAt(0).myPart(), avoid);
+    const std::vector<glm::vec2> playerPoints = pointsOnThePlayersLand(avoid);
     ASSERT_FALSE(playerPoints.empty());
     const Color playerLand = colorAt(*map, playerPoints.front());
     EXPECT_TRUE(seaAroundTheLands(*map, avoid, playerLand, engine::Camera::main()->backgroundColor()));
@@ -377,7 +387,7 @@ TEST_F(GameScreens, WonLandTurnsFromTheEnemyColourToThePlayersOnTheMap) {
     LevelItem& won = landAt(0);
     LevelItem& untouched = landAt(1);
     ASSERT_EQ(won.enemyCountryType(), won.myCountryType()) << "the enemy half belongs to the player now";
-    const std::vector<glm::vec2> playerPoints = pointsOn(*won.myPart(), avoid);
+    const std::vector<glm::vec2> playerPoints = pointsOnThePlayersLand(avoid);
     const std::vector<glm::vec2> takenPoints = pointsOn(*won.enemyPart(), avoid);
     const std::vector<glm::vec2> controlPoints = pointsOn(*untouched.enemyPart(), avoid);
     ASSERT_FALSE(playerPoints.empty());

@@ -1,0 +1,302 @@
+#!/usr/bin/env python3
+"""The content generator: what its checks refuse, that a refusal or a failure leaves content/ as it was,
+that --check sees every difference, and that a land's layout stays put when other lands come or go."""
+import copy
+import dataclasses
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+from unittest import mock
+
+sys.dont_write_bytecode = True  # importing the generator must leave nothing in the source tree
+REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
+SCRIPT = os.path.join(REPO, "tools", "content", "make_content.py")
+sys.path.insert(0, os.path.dirname(SCRIPT))
+import make_content as mc  # noqa: E402
+
+
+def shipped():
+    return copy.deepcopy(mc.default_tables())
+
+
+# A name no real country will take, for a country the tests add.
+NEW = "ZZ9"
+
+
+def campaign(tables):
+    """The tables with a campaign of the tests' own, so that adding lands to the game leaves them be:
+    a first continent of four lands (two full rows) and a second of two."""
+    enemies = [c for c in tables.countries if c != tables.player]
+    return dataclasses.replace(tables, continents=[("North", enemies[0:4]), ("South", enemies[4:6])])
+
+
+def with_country(tables, name, colour=True, flag=True, enum=True):
+    """The tables with one more country, as its recipe adds it, leaving out the parts asked."""
+    countries = tables.countries + [name]
+    colours = dict(tables.land_colors, **({name: (0.5, 0.5, 0.5)} if colour else {}))
+    flags = dict(tables.flags, **({name: {"bands": ("h", [(1, 2, 3)])}} if flag else {}))
+    country_type = tables.country_type + ([(name, len(tables.countries))] if enum else [])
+    return dataclasses.replace(tables, countries=countries, land_colors=colours, flags=flags, country_type=country_type)
+
+
+def with_land(tables, continent, enemy, at=None):
+    continents = []
+    for name, lands in tables.continents:
+        if name == continent:
+            lands = list(lands)
+            lands.insert(len(lands) if at is None else at, enemy)
+        continents.append((name, lands))
+    return dataclasses.replace(tables, continents=continents)
+
+
+def snapshot(folder):
+    found = {}
+    for here, dirs, names in os.walk(folder):
+        for name in dirs + names:
+            path = os.path.join(here, name)
+            if os.path.isdir(path):
+                found[os.path.relpath(path, folder)] = None
+            else:
+                with open(path, "rb") as f:
+                    found[os.path.relpath(path, folder)] = f.read()
+    return found
+
+
+def generated(tables):
+    """The content the tables give, as {path: bytes}."""
+    with tempfile.TemporaryDirectory() as folder:
+        mc.generate(tables, folder)
+        return snapshot(folder)
+
+
+def continent_lands(files, continent):
+    root = json.loads(files[f"templates/continents/{continent}.json"])["object"]
+    return {child["name"]: child for child in root["children"] if child["name"].startswith("Land ")}
+
+
+def child(entry, name):
+    return next(c for c in entry.get("children", []) if c.get("name") == name)
+
+
+def without(entry, name):
+    return dict(entry, children=[c for c in entry["children"] if c.get("name") != name])
+
+
+def outline(land, half):
+    return child(land, half)["components"][0]["fields"]["_shape"]["outline"]
+
+
+class TablesTest(unittest.TestCase):
+    def test_the_shipped_tables_and_the_tests_campaign_pass(self):
+        self.assertEqual(mc.validate(shipped()), [])
+        self.assertEqual(mc.validate(campaign(shipped())), [])
+
+    def test_each_fault_is_named_with_its_table_and_key(self):
+        t = campaign(shipped())
+        values = len(t.country_type)
+        swapped = list(t.countries)
+        swapped[1], swapped[2] = swapped[2], swapped[1]
+        last, last_value = t.country_type[-1]
+        (north, (a, b, *_)), (south, south_lands) = t.continents
+        first, second = sorted((a, b), key=t.countries.index)
+        near = tuple(c - 0.05 if c > 0.5 else c + 0.05 for c in t.land_colors[first])
+        cases = [
+            ("country without a colour", with_country(t, NEW, colour=False), f"LAND_COLORS: no entry for '{NEW}'"),
+            ("country without a flag", with_country(t, NEW, flag=False), f"FLAGS: no entry for '{NEW}'"),
+            ("country without a CountryType value", with_country(t, NEW, enum=False),
+             f"COUNTRIES: '{NEW}' has no CountryType value; add `{NEW} = {values},`"),
+            ("CountryType value without a country",
+             dataclasses.replace(t, country_type=t.country_type + [(NEW, values)]), f"CountryType::{NEW}"),
+            ("a gap in CountryType",
+             dataclasses.replace(t, country_type=t.country_type[:-1] + [(last, last_value + 1)]),
+             f"CountryType: {last} = {last_value + 1}"),
+            ("countries out of CountryType order", dataclasses.replace(t, countries=swapped),
+             f"COUNTRIES: '{swapped[1]}' is entry 1 but CountryType::{swapped[1]} is 2"),
+            ("a country twice", dataclasses.replace(t, countries=t.countries + [a]), f"COUNTRIES: '{a}' is listed twice"),
+            ("a colour for no country", dataclasses.replace(t, land_colors=dict(t.land_colors, **{NEW: (0, 0, 0)})),
+             f"LAND_COLORS: '{NEW}' is not in COUNTRIES"),
+            ("a colour out of range", dataclasses.replace(t, land_colors=dict(t.land_colors, **{a: (0.5, 1.5, 0.5)})),
+             f"LAND_COLORS['{a}']"),
+            ("neighbours in one colour", dataclasses.replace(t, land_colors=dict(t.land_colors, **{second: near})),
+             f"LAND_COLORS: '{first}' and '{second}' meet on {north} but their colours differ by 0.05"),
+            ("a flag band that is no colour",
+             dataclasses.replace(t, flags=dict(t.flags, **{a: {"bands": ("v", [(0, 35, 300)])}})), f"FLAGS['{a}']: \"bands\""),
+            ("a flag mark that does not exist",
+             dataclasses.replace(t, flags=dict(t.flags, **{a: {"bands": ("v", [(0, 35, 149)]), "star": ((1, 1, 1),)}})),
+             f"FLAGS['{a}']: unknown mark 'star'"),
+            ("an enemy that is no country", with_land(t, south, NEW),
+             f"CONTINENTS['{south}'] land {len(south_lands) + 1}: '{NEW}' is not in COUNTRIES"),
+            ("the player as the enemy", with_land(t, north, t.player, at=0),
+             f"CONTINENTS['{north}'] land 1: '{t.player}' is the player's country"),
+            ("a continent twice", dataclasses.replace(t, continents=t.continents + [(south, [a])]),
+             f"CONTINENTS: '{south}' is listed twice"),
+            ("a continent without lands", dataclasses.replace(t, continents=t.continents + [("Empty", [])]),
+             "CONTINENTS['Empty']: 0 lands"),
+            ("a continent too large",
+             dataclasses.replace(t, continents=[(north, [a] * (mc.MAX_LANDS_PER_CONTINENT + 1))]),
+             f"CONTINENTS['{north}']: {mc.MAX_LANDS_PER_CONTINENT + 1} lands"),
+            ("a continent name that cannot name files", dataclasses.replace(t, continents=[("north/east", [a])]),
+             "CONTINENTS: entry 0 ('north/east')"),
+            ("a player that is no country", dataclasses.replace(t, player=NEW), f"PLAYER_COUNTRY: '{NEW}'"),
+        ]
+        for label, tables, expected in cases:
+            with self.subTest(label):
+                problems = mc.validate(tables)
+                self.assertTrue(any(expected in p for p in problems), f"{expected!r} not in {problems}")
+
+    def test_the_enum_is_read_as_cpp_counts_it(self):
+        with tempfile.TemporaryDirectory() as folder:
+            header = os.path.join(folder, "CountryType.h")
+            with open(header, "w") as f:
+                f.write("// comment { }\nenum class CountryType : std::int32_t {\n    TR = 0,  // first\n    SP,\n"
+                        "    /* gone: XX = 2, */ FR = 5,\n    JP\n};\n")
+            self.assertEqual(mc.read_country_type(header), [("TR", 0), ("SP", 1), ("FR", 5), ("JP", 6)])
+            with open(header, "w") as f:
+                f.write("enum class Other { A };\n")
+            with self.assertRaisesRegex(mc.TableError, "no `enum class CountryType"):
+                mc.read_country_type(header)
+
+    def test_the_shipped_tables_name_the_enum_of_the_game(self):
+        # COUNTRIES and the C++ enum are one list; the check reads the real header.
+        self.assertEqual([name for name, _ in mc.read_country_type()], mc.COUNTRIES)
+
+
+class WritingTest(unittest.TestCase):
+    """The script run as a user runs it, from a copy of the repository's layout in a temporary folder."""
+
+    def setUp(self):
+        self.repo = tempfile.mkdtemp(prefix="borderline-repo-")
+        self.addCleanup(shutil.rmtree, self.repo)
+        for path in ("tools/content/make_content.py", "game/map/CountryType.h"):
+            os.makedirs(os.path.dirname(os.path.join(self.repo, path)), exist_ok=True)
+            shutil.copyfile(os.path.join(REPO, path), os.path.join(self.repo, path))
+        self.script = os.path.join(self.repo, "tools/content/make_content.py")
+        self.content = os.path.join(self.repo, "content")
+
+    def run_script(self, *args):
+        return subprocess.run([sys.executable, "-B", self.script, *args], capture_output=True, text=True, cwd=self.repo)
+
+    def edit_tables(self, code):
+        """Changes the copy's tables as an edit would: `code` runs after them, before the script does."""
+        with open(self.script) as f:
+            text = f.read()
+        anchor = 'if __name__ == "__main__":'
+        self.assertIn(anchor, text)
+        with open(self.script, "w") as f:
+            f.write(text.replace(anchor, code + "\n\n\n" + anchor, 1))
+
+    def test_a_table_fault_is_one_message_and_nothing_is_written(self):
+        self.assertEqual(self.run_script().returncode, 0)
+        before = snapshot(self.repo)
+        # The fault that used to fail after writing files: a country in play short of its colour, and
+        # a land against a country that is not in the tables at all.
+        (continent, lands), enemy = mc.CONTINENTS[0], mc.CONTINENTS[0][1][0]
+        self.edit_tables(f"del LAND_COLORS[{enemy!r}]\nCONTINENTS[0][1].append({NEW!r})")
+        result = self.run_script()
+        self.assertEqual(result.returncode, 2, result.stderr)
+        self.assertIn("nothing was written", result.stderr)
+        self.assertIn(f"LAND_COLORS: no entry for '{enemy}'", result.stderr)
+        self.assertIn(f"CONTINENTS['{continent}'] land {len(lands) + 1}: '{NEW}' is not in COUNTRIES", result.stderr)
+        self.assertNotIn("Traceback", result.stderr)
+        after = snapshot(self.repo)
+        del before["tools/content/make_content.py"], after["tools/content/make_content.py"]
+        self.assertEqual(after, before)
+
+    def test_a_failure_while_writing_leaves_the_old_content(self):
+        self.assertEqual(self.run_script().returncode, 0)
+        before = snapshot(self.repo)
+        tables = shipped()
+        with mock.patch.object(mc, "write_game_scene", side_effect=RuntimeError("disk full")):
+            with self.assertRaisesRegex(RuntimeError, "disk full"):
+                mc.replace_content(tables, self.content)
+        self.assertEqual(snapshot(self.repo), before, "content/ changed, or a half-written folder was left beside it")
+
+    def test_check_lists_each_difference_and_writes_nothing(self):
+        self.assertEqual(self.run_script().returncode, 0)
+        passed = self.run_script("--check")
+        self.assertEqual(passed.returncode, 0, passed.stderr)
+
+        with open(os.path.join(self.content, "data/DataSO.json"), "a") as f:
+            f.write(" ")
+        os.remove(os.path.join(self.content, "materials/Sea.json"))
+        with open(os.path.join(self.content, "data/levels/Stray.json"), "w") as f:
+            f.write("{}")
+        before = snapshot(self.repo)
+        failed = self.run_script("--check")
+        self.assertEqual(failed.returncode, 1)
+        listed = [line.split()[:2] for line in failed.stderr.splitlines()[1:]]
+        self.assertEqual(listed, [["differs:", "data/DataSO.json"], ["extra:", "data/levels/Stray.json"],
+                                  ["missing:", "materials/Sea.json"]])
+        self.assertEqual(snapshot(self.repo), before)
+
+    def test_the_run_replaces_what_is_not_written_any_more(self):
+        self.assertEqual(self.run_script().returncode, 0)
+        continent, lands = mc.CONTINENTS[-1]
+        dropped = os.path.join(self.content, f"data/levels/{continent}_{len(lands)}.json")
+        self.assertTrue(os.path.exists(dropped))
+        self.edit_tables("CONTINENTS[-1][1].pop()")
+        self.assertEqual(self.run_script().returncode, 0)
+        self.assertFalse(os.path.exists(dropped))
+        self.assertEqual(self.run_script("--check").returncode, 0)
+        self.assertEqual([n for n in os.listdir(self.repo) if n.startswith(".content-")], [])
+
+
+class StabilityTest(unittest.TestCase):
+    """A land's random values belong to it: other lands coming or going never move them."""
+
+    def test_the_same_tables_give_the_same_bytes(self):
+        self.assertEqual(generated(shipped()), generated(shipped()))
+
+    def test_a_land_added_at_the_end_of_a_continent_leaves_the_other_lands_as_they_were(self):
+        # The difficulty follows the place in the whole campaign and moves by design; held still here,
+        # what is left to move is only what the new land touches.
+        held = [mock.patch.object(mc, "ai_factor", return_value=3.0),
+                mock.patch.object(mc, "groups_per_side", return_value=mc.MAX_GROUPS_PER_SIDE),
+                mock.patch.object(mc, "group_size_floor", return_value=5),
+                mock.patch.object(mc, "obstacle_pairs", return_value=mc.MAX_OBSTACLE_PAIRS)]
+        for patch in held:
+            patch.start()
+            self.addCleanup(patch.stop)
+        tables = campaign(shipped())
+        before = generated(tables)
+        after = generated(with_land(tables, "North", tables.continents[1][1][0]))
+
+        changed = sorted(path for path in set(before) | set(after) if before.get(path) != after.get(path))
+        self.assertEqual(changed, ["data/levels/North_5.json", "templates/continents/North.json"])
+        old, new = continent_lands(before, "North"), continent_lands(after, "North")
+        self.assertEqual(sorted(new), sorted(list(old) + ["Land 5"]))
+        # Lands 1 and 2 keep every byte; 3 and 4 lose their rough far edge to the new row beyond them.
+        for name in ("Land 1", "Land 2"):
+            self.assertEqual(json.dumps(new[name]), json.dumps(old[name]), name)
+        for name in ("Land 3", "Land 4"):
+            self.assertNotEqual(outline(new[name], "Enemy Part"), outline(old[name], "Enemy Part"), name)
+            self.assertEqual(json.dumps(without(new[name], "Enemy Part")), json.dumps(without(old[name], "Enemy Part")), name)
+
+    def test_a_lands_layout_does_not_shift_with_what_its_place_asks_for(self):
+        # The fewest and the most groups and obstacles: what both have in common is drawn the same.
+        def lands_with(groups, pairs):
+            with mock.patch.object(mc, "groups_per_side", return_value=groups), \
+                 mock.patch.object(mc, "obstacle_pairs", return_value=pairs):
+                files = generated(shipped())
+            return [land for continent, _ in shipped().continents for land in continent_lands(files, continent).values()]
+
+        few, many = lands_with(3, 1), lands_with(mc.MAX_GROUPS_PER_SIDE, mc.MAX_OBSTACLE_PAIRS)
+        for a, b in zip(few, many):
+            for half in ("My Part", "Enemy Part"):
+                self.assertEqual(outline(a, half), outline(b, half))
+            obstacles_a, obstacles_b = child(a, "Obstacles")["children"], child(b, "Obstacles")["children"]
+            self.assertEqual(len(obstacles_a), 2)
+            self.assertEqual(obstacles_a, obstacles_b[:2])
+            self.assertEqual(child(a, "Taken Land VFX")["components"], child(b, "Taken Land VFX")["components"])
+            for name in ("Player 1", "Player 3", "Opponent 1", "Opponent 3"):
+                ga, gb = child(child(a, "Groups"), name), child(child(b, "Groups"), name)
+                self.assertEqual(ga["transform"]["position"][2], gb["transform"]["position"][2], name)  # along the throw
+                self.assertEqual(ga["overrides"], gb["overrides"], name)  # side and size
+
+
+if __name__ == "__main__":
+    unittest.main()
