@@ -36,12 +36,12 @@ from dataclasses import dataclass
 
 REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CONTENT = os.path.join(REPO, "content")
-COUNTRY_TYPE_HEADER = os.path.join(REPO, "game", "map", "CountryType.h")
+COUNTRY_TYPE_HEADER = os.path.join(REPO, "game", "data", "CountryType.h")
 FONT_SOURCE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"  # Debian's fonts-dejavu-core
 
 # ---------------------------------------------------------------------------------------------- tables
 
-# CountryType order (game/map/CountryType.h): entry k belongs to the country whose value is k.
+# CountryType order (game/data/CountryType.h): entry k belongs to the country whose value is k.
 COUNTRIES = ["TR", "SP", "FR", "JP", "GE", "IT", "USA", "AR", "BR", "CH", "MEX", "NET", "NEW", "PAK", "RUS", "SW"]
 
 # The land colour of each country on the map.

@@ -171,7 +171,7 @@ class WritingTest(unittest.TestCase):
     def setUp(self):
         self.repo = tempfile.mkdtemp(prefix="borderline-repo-")
         self.addCleanup(shutil.rmtree, self.repo)
-        for path in ("tools/content/make_content.py", "game/map/CountryType.h"):
+        for path in ("tools/content/make_content.py", "game/data/CountryType.h"):
             os.makedirs(os.path.dirname(os.path.join(self.repo, path)), exist_ok=True)
             shutil.copyfile(os.path.join(REPO, path), os.path.join(self.repo, path))
         self.script = os.path.join(self.repo, "tools/content/make_content.py")
