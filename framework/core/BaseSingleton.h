@@ -4,15 +4,14 @@
 // The first component created takes the slot; a later one is a duplicate and destroys itself at once.
 // instance() searches the loaded scenes while the slot is empty (a destroyed instance counts as empty),
 // says so when nothing is found, and returns null with a warning once the application has begun to quit.
+#include "framework/core/SingletonSlot.h"
 #include "framework/core/TypeName.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/Assert.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Ref.h"
-#include "engine/core/RunState.h"
 #include "engine/core/World.h"
 
 #include <string>
@@ -59,21 +58,9 @@ protected:
     void onApplicationQuit() override { liveSlot().isDestroyed = true; }
 
 private:
-    // The slot belongs to the run, not the process: every new World starts with an empty one.
-    struct Slot {
-        engine::Ref<T> instance;
-        bool isDestroyed = false;
-    };
-    static Slot* runSlot() {
-        engine::RunState* run = engine::RunState::find();
-        return run ? &run->get<Slot>() : nullptr;
-    }
-    // A component only ever runs inside a world, so its run's slot is there.
-    static Slot& liveSlot() {
-        Slot* slot = runSlot();
-        BL_ASSERT(slot, "a singleton's callback ran outside a world");
-        return *slot;
-    }
+    using Slot = detail::SingletonSlot<T>;
+    static Slot* runSlot() { return Slot::find(); }
+    static Slot& liveSlot() { return Slot::live(); }
 };
 
 }  // namespace Tovik
