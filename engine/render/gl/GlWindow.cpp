@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlWindow.h"
 
 #include "engine/platform/Screen.h"
+#include "engine/render/gl/DriverPin.h"
 #include "engine/render/gl/GlApi.h"
 
 #include <SDL.h>
@@ -22,6 +23,7 @@ bool envSet(const char* name) {
 bool GlWindow::displayAvailable() { return envSet("SDL_VIDEODRIVER") || envSet("DISPLAY") || envSet("WAYLAND_DISPLAY"); }
 
 GlWindow::GlWindow(const WindowSettings& settings) {
+    keepGlDriverLoadedForLeakReports();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("[GlWindow::GlWindow] no video: ") + SDL_GetError() +
                                  "; set DISPLAY, run under xvfb-run, or set SDL_VIDEODRIVER=offscreen");
