@@ -285,6 +285,28 @@ TEST_F(SceneChangeTest, ChangeUnloadsAdditiveScenesEvenWhenRefused) {
     EXPECT_THAT(loadedSceneNames(), ElementsAre("Next"));
 }
 
+// Each load of Main brings a loading screen whose agent registers and never takes it back; the
+// kept scene manager's own agent stays. Reloading must leave the registry as the first load did.
+TEST_F(SceneChangeTest, ReloadingTheGameSceneLeavesNoDeadListenerKeys) {
+    auto* dispatcher = Tovik::Dispatcher::instance();
+    ASSERT_NE(dispatcher, nullptr);
+    world->loadScene(0);
+    const std::size_t progressKeys = dispatcher->listenerCount(Tovik::SceneEvents::SCENE_LOADING_PROGRESS);
+    const std::size_t completeKeys = dispatcher->listenerCount(Tovik::SceneEvents::SCENE_LOADING_COMPLETE);
+    ASSERT_GT(progressKeys, 0u);
+    for (int reload = 0; reload < 1000; ++reload) {
+        world->loadScene(0);
+        ASSERT_EQ(dispatcher->listenerCount(Tovik::SceneEvents::SCENE_LOADING_PROGRESS), progressKeys) << "reload " << reload;
+        ASSERT_EQ(dispatcher->listenerCount(Tovik::SceneEvents::SCENE_LOADING_COMPLETE), completeKeys) << "reload " << reload;
+    }
+    // The same through the scene manager, as the game's replay does it.
+    for (int change = 0; change < 5; ++change) {
+        manager->pushScene("Main");
+        ASSERT_TRUE(driver.runUntil([&] { return !manager->busy(); }, 300));
+        EXPECT_EQ(dispatcher->listenerCount(Tovik::SceneEvents::SCENE_LOADING_PROGRESS), progressKeys) << "change " << change;
+    }
+}
+
 TEST(SceneTransition, BaseOperationsMustBeOverridden) {
     Tovik::SceneTransition base(1, 2, 3, 4);
     EXPECT_EQ(base.transitionInDuration(), 1);
