@@ -1,6 +1,9 @@
 #include "framework/core/Dispatcher.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 
 namespace Tovik {
 namespace {
@@ -15,6 +18,20 @@ Dispatcher::Dispatcher() = default;
 Dispatcher::Dispatcher(const Dispatcher& other) : SingletonDontDestroy<Dispatcher>(other) {}
 
 Dispatcher::~Dispatcher() = default;
+
+void Dispatcher::onEnable() {
+    // Most listeners die with their scene: that is when to look for their keys.
+    const engine::Ref<Dispatcher> self(this);
+    _sceneUnloadedConnection = engine::World::current().sceneUnloaded.connect([self](engine::Scene) {
+        if (Dispatcher* dispatcher = self.get()) dispatcher->removeDestroyedListeners();
+    });
+}
+
+void Dispatcher::onDisable() {
+    if (!engine::World::exists()) return;
+    engine::World::current().sceneUnloaded.disconnect(_sceneUnloadedConnection);
+    _sceneUnloadedConnection = 0;
+}
 
 ListenerMap* Dispatcher::findMap(std::string_view eventName) const {
     // Senders tend to repeat one name (a progress event each frame): comparing it beats hashing it.
@@ -47,11 +64,24 @@ std::size_t Dispatcher::handlerCount(std::string_view eventName, const ListenerK
 void Dispatcher::eraseKey(Registry::iterator entry, const ListenerKey& listener) {
     ListenerMap& map = *entry->second;
     retire(map.erase(listener));
-    if (!map.empty()) return;
+    if (map.empty()) dropName(entry);
+}
+
+Dispatcher::Registry::iterator Dispatcher::dropName(Registry::iterator entry) {
     // A running dispatch may still hold the map; it then sees no keys and passes over the rest.
     if (_lastFound == entry->second.get()) _lastFound = nullptr;
     if (_dispatchDepth > 0) _retiredMaps.push_back(std::move(entry->second));
-    _listeners.erase(entry);
+    return _listeners.erase(entry);
+}
+
+void Dispatcher::removeDestroyedListeners() {
+    for (auto entry = _listeners.begin(); entry != _listeners.end();) {
+        ListenerMap& map = *entry->second;
+        // The lists go to the retired ones: a running dispatch may be inside one of them.
+        if (map.eraseDestroyed(_retiredLists) > 0 && map.empty()) entry = dropName(entry);
+        else ++entry;
+    }
+    if (_dispatchDepth == 0) releaseRetired();
 }
 
 void Dispatcher::retire(std::unique_ptr<HandlerListBase> list) {

@@ -7,6 +7,9 @@
 // Handlers may dispatch again and may add or remove registrations while a dispatch runs: a global dispatch
 // works from the keys as they were when it began, reading each key's list when its turn comes.
 //
+// A key whose object has been destroyed goes, with its handlers, when a scene unloads, so listeners that
+// never unregister (each reloaded scene's loading screen, say) leave nothing behind across loads.
+//
 // A global dispatch walks the name's plan (keys and handlers laid out flat, remade only after a change),
 // so a steady-state dispatch neither copies nor allocates. Lists and plans are never changed while a
 // dispatch runs: a change then makes a new one and keeps the old one until the outermost dispatch ends.
@@ -64,6 +67,10 @@ public:
 
     bool wantsFrameCallbacks() const override { return false; }
 
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
 private:
     struct StringHash {
         using is_transparent = void;
@@ -88,6 +95,10 @@ private:
     ListenerMap* findMap(std::string_view eventName) const;
     // Takes the key out of the name; a name left without keys is dropped from the registry.
     void eraseKey(Registry::iterator entry, const ListenerKey& listener);
+    // Drops a name that has no keys left; the entry after it.
+    Registry::iterator dropName(Registry::iterator entry);
+    // Every key of a destroyed object, under every name; safe while a dispatch runs.
+    void removeDestroyedListeners();
     void retire(std::unique_ptr<HandlerListBase> list);
     void retire(std::unique_ptr<DispatchPlan> plan);
     void releaseRetired();
@@ -108,6 +119,7 @@ private:
     mutable ListenerMap* _lastFound = nullptr;
     mutable std::string _lastFoundName;
     int _dispatchDepth = 0;
+    int _sceneUnloadedConnection = 0;
     std::vector<std::unique_ptr<HandlerListBase>> _retiredLists;
     std::vector<std::unique_ptr<ListenerMap>> _retiredMaps;
     std::vector<std::unique_ptr<DispatchPlan>> _retiredPlans;

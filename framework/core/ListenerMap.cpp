@@ -43,6 +43,30 @@ std::unique_ptr<HandlerListBase> ListenerMap::erase(const ListenerKey& key) {
     return old;
 }
 
+std::size_t ListenerMap::eraseDestroyed(std::vector<std::unique_ptr<HandlerListBase>>& removed) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        Entry& entry = _entries[i];
+        // Keys that are no engine object (the global key) have no id and never die.
+        if (entry.key.id().valid() && !engine::Object::alive(entry.key.id())) {
+            _positions.erase(entry.key);
+            removed.push_back(std::move(entry.list));
+            continue;
+        }
+        if (kept != i) {
+            _entries[kept] = std::move(entry);
+            _positions[_entries[kept].key] = kept;
+        }
+        ++kept;
+    }
+    const std::size_t erased = _entries.size() - kept;
+    if (erased == 0) return 0;
+    _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(kept), _entries.end());
+    BL_ASSERT(_positions.size() == _entries.size(), "the position index and the entries disagree after a sweep");
+    ++_version;
+    return erased;
+}
+
 const DispatchPlan& ListenerMap::remakePlan(bool oldPlanMayBeWalked, std::unique_ptr<DispatchPlan>& replaced) {
     if (!_plan || oldPlanMayBeWalked) {
         replaced = std::move(_plan);

@@ -27,6 +27,9 @@ public:
     std::unique_ptr<HandlerListBase> replace(const ListenerKey& key, std::unique_ptr<HandlerListBase> list);
     // Takes the key out and hands back its list.
     std::unique_ptr<HandlerListBase> erase(const ListenerKey& key);
+    // Takes out every key whose engine object has been destroyed, in one pass, appending their lists to
+    // `removed`; the other keys keep their order. Returns how many went.
+    std::size_t eraseDestroyed(std::vector<std::unique_ptr<HandlerListBase>>& removed);
 
     // The plan of the map as it is now. A stale plan nobody walks is rebuilt in place (its buffers are reused);
     // one that a running dispatch may still walk is handed out through `replaced` and a new one made.

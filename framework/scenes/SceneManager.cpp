@@ -90,15 +90,18 @@ TransitionAgent& SceneManager::requiredAgent(const char* where) const {
 }
 
 void SceneManager::pushScene(const std::string& sceneName) {
-    engine::Tween::killAll();
-    loadSceneAsync(sceneName, DefaultTransition::defaultTransition());
+    changeScene(sceneName, DefaultTransition::defaultTransition(), true);
 }
 
 void SceneManager::pushScene(const std::string& sceneName, std::shared_ptr<ISceneTransition> transition) {
-    loadSceneAsync(sceneName, std::move(transition));
+    changeScene(sceneName, std::move(transition), false);
 }
 
 void SceneManager::loadSceneAsync(const std::string& sceneName, std::shared_ptr<ISceneTransition> transition) {
+    changeScene(sceneName, std::move(transition), false);
+}
+
+void SceneManager::changeScene(const std::string& sceneName, std::shared_ptr<ISceneTransition> transition, bool killTweens) {
     destroyAdditiveScenes();
     if (_sceneOperation) {
         engine::Log::info(
@@ -112,6 +115,9 @@ void SceneManager::loadSceneAsync(const std::string& sceneName, std::shared_ptr<
     SceneOperation operation = engine::World::current().loadSceneAsync(sceneName, engine::LoadSceneMode::Single);
     // The engine has said why (an unknown name); without an operation there is nothing to cover.
     if (!operation) return;
+    // Only now that the change is taken: a refused request killing every tween would stop the running
+    // change's fade, and that change would never finish.
+    if (killTweens) engine::Tween::killAll();
     _sceneTotalLoadTime = realtime();
     _currentScene = ActiveScene(sceneName, transition);
     operation->setAllowSceneActivation(false);

@@ -34,7 +34,8 @@ class SceneManager : public SingletonDontDestroy<SceneManager> {
 public:
     using SceneOperation = std::shared_ptr<engine::AsyncOperation>;
 
-    // Kills every running tween first (where it stands), then changes with the default transition.
+    // Changes with the default transition; when the change is taken, every running tween is killed
+    // (where it stands) before the cover starts. A refused or failed request kills none.
     void pushScene(const std::string& sceneName);
     void pushScene(const std::string& sceneName, std::shared_ptr<ISceneTransition> transition);
     void loadSceneAsync(const std::string& sceneName, std::shared_ptr<ISceneTransition> transition);
@@ -68,6 +69,7 @@ protected:
 
 private:
     void initialSceneOperations();
+    void changeScene(const std::string& sceneName, std::shared_ptr<ISceneTransition> transition, bool killTweens);
     engine::Routine sceneLoading();
     TransitionAgent& requiredAgent(const char* where) const;
     void onSceneLoaded(engine::Scene scene, engine::LoadSceneMode mode);

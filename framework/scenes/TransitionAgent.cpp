@@ -49,6 +49,12 @@ void TransitionAgent::onApplicationQuit() {
     TovikExtensions::removeListener<float>(*this, SceneEvents::SCENE_LOADING_PROGRESS, progressHandler(*this));
 }
 
+void TransitionAgent::requireTransition(const char* where, const ISceneTransition* transition) {
+    if (!transition)
+        throw std::logic_error(std::string("[TransitionAgent::") + where +
+                               "] The transition is null: pass one, such as DefaultTransition::defaultTransition().");
+}
+
 engine::Image& TransitionAgent::requiredTransitionImage(const char* where) const {
     engine::Image* image = _transitionImage.get();
     if (!image)
@@ -58,6 +64,7 @@ engine::Image& TransitionAgent::requiredTransitionImage(const char* where) const
 }
 
 void TransitionAgent::transitionIn(std::shared_ptr<ISceneTransition> transition, Callback onTransitionComplete) {
+    requireTransition("transitionIn", transition.get());
     engine::Image& image = requiredTransitionImage("transitionIn");
     _fakeLoading.resetTimer();
     image.setEnabled(true);
@@ -75,6 +82,7 @@ void TransitionAgent::transitionIn(std::shared_ptr<ISceneTransition> transition,
 }
 
 void TransitionAgent::transitionOut(std::shared_ptr<ISceneTransition> transition, Callback onTransitionComplete) {
+    requireTransition("transitionOut", transition.get());
     engine::Image& image = requiredTransitionImage("transitionOut");
     hideLoadingWidgets();
     const engine::Ref<TransitionAgent> self(this);

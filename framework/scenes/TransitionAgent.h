@@ -63,6 +63,8 @@ protected:
     void onApplicationQuit() override;
 
 private:
+    // Both halves check before they touch the screen, so a refused call leaves it as it was.
+    static void requireTransition(const char* where, const ISceneTransition* transition);
     engine::Image& requiredTransitionImage(const char* where) const;
 
     engine::Ref<engine::Image> _transitionImage;

@@ -4,9 +4,14 @@
 //                   deactivated when the transition ends
 //   present/dismiss an overlay that slides down from above; the menu below stays active
 //   show / hide     one menu on or off, the stack untouched
-// Every change tells the menus involved when they will and did appear or disappear.
+// Every change tells the menus involved when they will and did appear or disappear. Asking for what is
+// there already changes nothing and tells no one: push of the current menu, pop(type) of the current
+// menu's type, present of a menu on screen.
+// The screen follows the stack: the current menu is on top, and below an overlay the menus down to the
+// nearest pushed one stay shown; no other menu of the stack is active once the transitions end. A menu
+// that comes back comes back at rest (panel in place, opaque), whatever an earlier transition left.
 // Transitions are not serialised: an operation during a running transition starts its own tweens at
-// once, and each completion deactivates the presentation it was given.
+// once, and each completion hides what its operation took off screen, unless it is shown again by then.
 //
 // Sections: types · operations · inspection · implementation (below the class).
 #include "framework/core/BaseSingleton.h"
@@ -74,7 +79,8 @@ public:
     void push(TMenu type, float time = kDefaultTransitionTime, TransitionType transitionType = TransitionType::Slide);
     void pop(float time = kDefaultTransitionTime, TransitionType transitionType = TransitionType::Slide,
              Callback onComplete = {});
-    // Back to the entry of `type`; the entries above it go, each told that it disappears.
+    // Back to the entry of `type`; the entries above it go, each told that it disappears. A type that is
+    // not stacked goes back to the first menu. With an overlay on top, it dismisses the overlay.
     void pop(TMenu type, float time = kDefaultTransitionTime, TransitionType transitionType = TransitionType::Slide,
              Callback onComplete = {});
     void present(TMenu type, float time = kDefaultPresentTransitionTime);
@@ -109,6 +115,17 @@ private:
     static void didAppearLater(MenuCanvas& canvas);
     static void didDisappearLater(MenuCanvas& canvas);
     static std::string nameOf(const MenuCanvas* canvas) { return canvas ? canvas->gameObject().name() : std::string("null"); }
+    // Panel in place and opaque: where the transitions leave a menu they show.
+    static void bringToRest(MenuCanvas& canvas);
+    // The lowest stack entry on screen: the current one, or below an overlay the nearest pushed one.
+    std::size_t firstShown() const;
+    bool shown(const MenuCanvas* canvas) const;
+    void hideUnlessShown(const CanvasPresentation& presentation) const {
+        if (!shown(presentation.canvas.get())) presentation.deactivate();
+    }
+    // After the top of the stack went: activates what is now on screen (a menu that was off, at rest) and
+    // draws it in stack order, which a menu stacked twice would otherwise keep from its upper entry.
+    void showStackTop();
     // The current presentation is the top of the stack (and there is none on an empty stack): pop and
     // dismiss take what they leave from the stack, and push what it leaves from the current one.
     void checkStack() const {
@@ -210,13 +227,27 @@ template <class TMenu> void BaseUIManager<TMenu>::push(TMenu type, float time, T
     MenuCanvas& arriving = lookup(type, "push");
     if (!_currentPresentation)
         throw std::logic_error("[UIManager::push] There is no current menu; call initalize() before push.");
+    // Pushed over itself, the menu would be what its own transition hides.
+    if (_currentPresentation->canvas.get() == &arriving) return;
     canvasComponentOf(arriving, "push").setSortingOrder(static_cast<int>(_activeMenuStack.size()));
+    bringToRest(arriving);
     arriving.gameObject().setActive(true);
     const CanvasPresentation leavingPresentation = *_currentPresentation;
     MenuCanvas* leaving = leavingPresentation.canvas.get();
+    // Under an overlay, the menus it left shown are covered as well.
+    Callback hideCovered;
+    if (const std::size_t first = firstShown(); first + 1 < _activeMenuStack.size()) {
+        std::vector<CanvasPresentation> covered(_activeMenuStack.begin() + static_cast<std::ptrdiff_t>(first),
+                                                _activeMenuStack.end() - 1);
+        hideCovered = [self = engine::Ref<BaseUIManager>(this), covered = std::move(covered)] {
+            if (BaseUIManager* manager = self.get())
+                for (const CanvasPresentation& presentation : covered) manager->hideUnlessShown(presentation);
+        };
+    }
     arriving.menuWillAppear();
     if (leaving) leaving->menuWillDisappear();
-    transition(transitionType, OperationType::Push, arriving.menu(), time, leaving, &arriving, leavingPresentation, {});
+    transition(transitionType, OperationType::Push, arriving.menu(), time, leaving, &arriving, leavingPresentation,
+               std::move(hideCovered));
     _currentPresentation.emplace(PresentationType::Pushed, &arriving);
     _activeMenuStack.push_back(*_currentPresentation);
 }
@@ -235,8 +266,8 @@ template <class TMenu> void BaseUIManager<TMenu>::pop(float time, TransitionType
     MenuCanvas* arriving = arrivingPresentation.canvas.get();
     if (arriving) arriving->menuWillAppear();
     if (leaving) leaving->menuWillDisappear();
-    arrivingPresentation.activate();
     _currentPresentation = arrivingPresentation;
+    showStackTop();
     transition(transitionType, OperationType::Pop, arriving ? arriving->menu() : nullptr, time, leaving, arriving,
                leavingPresentation, std::move(onComplete));
 }
@@ -249,6 +280,10 @@ void BaseUIManager<TMenu>::pop(TMenu type, float time, TransitionType transition
         return;
     }
     if (!_currentPresentation || _activeMenuStack.empty()) return;
+    // Already there, or nothing above the first menu: the menu would be both the one that leaves and the
+    // one that arrives, and its transition would hide it.
+    const MenuCanvas* current = _currentPresentation->canvas.get();
+    if ((current && current->type() == type) || _activeMenuStack.size() < 2) return;
     const CanvasPresentation leavingPresentation = *_currentPresentation;
     while (_activeMenuStack.size() >= 2) {
         MenuCanvas* top = _activeMenuStack.back().canvas.get();
@@ -264,8 +299,8 @@ void BaseUIManager<TMenu>::pop(TMenu type, float time, TransitionType transition
     MenuCanvas* arriving = arrivingPresentation.canvas.get();
     if (arriving) arriving->menuWillAppear();
     if (leaving) leaving->menuWillDisappear();
-    arrivingPresentation.activate();
     _currentPresentation = arrivingPresentation;
+    showStackTop();
     transition(transitionType, OperationType::Pop, arriving ? arriving->menu() : nullptr, time, leaving, arriving,
                leavingPresentation, std::move(onComplete));
 }
@@ -273,9 +308,12 @@ void BaseUIManager<TMenu>::pop(TMenu type, float time, TransitionType transition
 template <class TMenu> void BaseUIManager<TMenu>::present(TMenu type, float time) {
     checkStack();
     MenuCanvas& canvas = lookup(type, "present");
+    // A menu on screen cannot also lie over it; its dismissal would slide it away from under itself.
+    if (shown(&canvas)) return;
     canvasComponentOf(canvas, "present").setSortingOrder(static_cast<int>(_activeMenuStack.size()));
-    canvas.gameObject().setActive(true);
     engine::RectTransform& panel = panelOf(canvas, "present");
+    bringToRest(canvas);
+    canvas.gameObject().setActive(true);
     panel.setAnchoredPosition({0.0f, panel.rect().height});  // just above the screen
     engine::RectTransform* p = &panel;
     engine::Tween::to(
@@ -301,7 +339,7 @@ template <class TMenu> void BaseUIManager<TMenu>::dismiss(float time, Callback o
     const CanvasPresentation removed = _activeMenuStack.back();
     _activeMenuStack.pop_back();
     _currentPresentation = _activeMenuStack.back();
-    _currentPresentation->activate();
+    showStackTop();
     MenuCanvas* canvas = removed.canvas.get();
     if (!canvas) {
         if (onComplete) onComplete();
@@ -311,15 +349,16 @@ template <class TMenu> void BaseUIManager<TMenu>::dismiss(float time, Callback o
     const float h = panel.rect().height;
     if (time <= 0.0f) {
         panel.setAnchoredPosition({0.0f, h});
-        removed.deactivate();
+        hideUnlessShown(removed);
         if (onComplete) onComplete();
         return;
     }
     struct Done {
+        engine::Ref<BaseUIManager> manager;
         CanvasPresentation presentation;
         Callback onComplete;
     };
-    auto done = std::make_shared<Done>(Done{removed, std::move(onComplete)});
+    auto done = std::make_shared<Done>(Done{engine::Ref<BaseUIManager>(this), removed, std::move(onComplete)});
     engine::RectTransform* p = &panel;
     engine::Tween::to(
         panel, [p] { return p->localPosition().y; },
@@ -331,7 +370,8 @@ template <class TMenu> void BaseUIManager<TMenu>::dismiss(float time, Callback o
         h, time)
         .setEase(engine::Ease::InBack)
         .onComplete([done] {
-            done->presentation.deactivate();
+            if (BaseUIManager* manager = done->manager.get()) manager->hideUnlessShown(done->presentation);
+            else done->presentation.deactivate();
             if (done->onComplete) done->onComplete();
         });
 }
@@ -350,16 +390,19 @@ void BaseUIManager<TMenu>::transition(TransitionType transitionType, OperationTy
                                "' has no menu panel; give the canvas a first child with a RectTransform.");
 
     struct Done {
+        engine::Ref<BaseUIManager> manager;
         engine::Ref<MenuCanvas> target;
         engine::Ref<MenuCanvas> current;
         CanvasPresentation presentation;
         Callback onComplete;
     };
-    auto done = std::make_shared<Done>(Done{targetCanvas, currentCanvas, presentation, std::move(onComplete)});
+    auto done = std::make_shared<Done>(
+        Done{engine::Ref<BaseUIManager>(this), targetCanvas, currentCanvas, presentation, std::move(onComplete)});
     auto complete = [done] {
         if (MenuCanvas* target = done->target.get()) target->menuDidAppear();
         if (MenuCanvas* current = done->current.get()) current->menuDidDisappear();
-        done->presentation.deactivate();
+        if (BaseUIManager* manager = done->manager.get()) manager->hideUnlessShown(done->presentation);
+        else done->presentation.deactivate();
         if (done->onComplete) done->onComplete();
     };
 
@@ -395,6 +438,43 @@ void BaseUIManager<TMenu>::transition(TransitionType transitionType, OperationTy
         engine::Tween::to(
             leavingGroup, [g = &leavingGroup] { return g->alpha(); }, [g = &leavingGroup](float a) { g->setAlpha(a); },
             0.0f, time);
+    }
+}
+
+template <class TMenu> void BaseUIManager<TMenu>::bringToRest(MenuCanvas& canvas) {
+    engine::RectTransform* panel = canvas.menu();
+    if (!panel) return;
+    glm::vec3 local = panel->localPosition();
+    local.x = 0.0f;
+    local.y = 0.0f;
+    panel->setLocalPosition(local);
+    if (auto* group = panel->gameObject().template getComponent<engine::CanvasGroup>()) group->setAlpha(1.0f);
+}
+
+template <class TMenu> std::size_t BaseUIManager<TMenu>::firstShown() const {
+    std::size_t first = _activeMenuStack.size();
+    while (first > 0) {
+        --first;
+        if (_activeMenuStack[first].presentationType == PresentationType::Pushed) break;
+    }
+    return first;
+}
+
+template <class TMenu> bool BaseUIManager<TMenu>::shown(const MenuCanvas* canvas) const {
+    if (!canvas) return false;
+    for (std::size_t i = firstShown(); i < _activeMenuStack.size(); ++i)
+        if (_activeMenuStack[i].canvas.get() == canvas) return true;
+    return false;
+}
+
+template <class TMenu> void BaseUIManager<TMenu>::showStackTop() {
+    for (std::size_t i = firstShown(); i < _activeMenuStack.size(); ++i) {
+        MenuCanvas* canvas = _activeMenuStack[i].canvas.get();
+        if (!canvas) continue;
+        canvasComponentOf(*canvas, "showStackTop").setSortingOrder(static_cast<int>(i));
+        if (canvas->gameObject().activeSelf()) continue;
+        bringToRest(*canvas);
+        canvas->gameObject().setActive(true);
     }
 }
 

@@ -526,6 +526,69 @@ TEST_F(DispatcherTest, AKeyOfADestroyedObjectIsNotTakenByANewObjectAtTheSameAddr
     if (!reused) GTEST_SKIP() << "the allocator gave no new object the freed address (sanitizer quarantine?)";
 }
 
+// Registers as a scene object does, and like the transition agent never takes its registration back.
+class ForgetfulListener : public Listener {
+    BL_COMPONENT(ForgetfulListener)
+protected:
+    void onEnable() override { ext::addListener(*this, kName, floatHandler()); }
+};
+
+// A level of two forgetful listeners, and a scene without any.
+class SceneUnloadTest : public DispatcherTest {
+protected:
+    SceneUnloadTest() {
+        auto level = [this](engine::Scene scene) {
+            for (const char* label : {"x", "y"}) {
+                auto& l = GameObject::create(label, scene).addComponent<ForgetfulListener>();
+                l.label = label;
+                l.journal = &journal;
+            }
+        };
+        world->setBuildList({{"Level", level}, {"Empty", [](engine::Scene) {}}});
+        keeper = &listener("keeper");
+        engine::dontDestroyOnLoad(keeper->gameObject());
+        registerFloat(*keeper);
+        g_plainCalls = &journal;
+        dispatcher.add<float>(kName, EventHandler<float>::bind<&Plain::onFloat>(global));
+    }
+
+    Listener* keeper = nullptr;
+    Plain global{"global"};
+};
+
+TEST_F(SceneUnloadTest, KeysOfDestroyedObjectsGoWhenTheirSceneUnloads) {
+    world->loadScene("Level");
+    ASSERT_EQ(dispatcher.listenerCount(kName), 4u);
+    std::size_t most = 0;
+    for (int reload = 0; reload < 1000; ++reload) {
+        world->loadScene("Level");
+        most = std::max(most, dispatcher.listenerCount(kName));
+    }
+    EXPECT_EQ(most, 4u);
+    // The keys that stay keep their order; the last level's listeners come after them.
+    dispatchFloat();
+    EXPECT_THAT(journal, ElementsAre("keeper:float", "global", "x:float", "y:float"));
+
+    // A name left with no live key is dropped.
+    dispatcher.remove<float>(kName, keeper->gameObject(), keeper->floatHandler());
+    dispatcher.remove<float>(kName, EventHandler<float>::bind<&Plain::onFloat>(global));
+    world->loadScene("Empty");
+    EXPECT_FALSE(dispatcher.hasEvent(kName));
+}
+
+TEST_F(SceneUnloadTest, AnUnloadDuringADispatchLeavesItSafe) {
+    world->loadScene("Level");
+    // Outside a frame the load happens at once, inside the keeper's handler.
+    keeper->once = [this](Event<float>&) { world->loadScene("Level"); };
+    dispatchFloat();
+    // The old level's listeners went before their turn; the new ones registered during the dispatch.
+    EXPECT_THAT(journal, ElementsAre("keeper:float", "global"));
+    EXPECT_EQ(dispatcher.listenerCount(kName), 4u);
+    journal.clear();
+    dispatchFloat();
+    EXPECT_THAT(journal, ElementsAre("keeper:float", "global", "x:float", "y:float"));
+}
+
 // ---------------------------------------------------------------- the component helpers
 
 TEST_F(DispatcherTest, HelpersDoNothingOnceTheApplicationQuits) {

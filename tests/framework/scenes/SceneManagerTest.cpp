@@ -161,25 +161,63 @@ TEST_F(SceneChangeTest, ActivationWaitsForTheCoverAndTheWaitAfterIt) {
     }
 }
 
-TEST_F(SceneChangeTest, SecondRequestDuringAChangeIsRefusedAndBothPushesKillTweens) {
+TEST_F(SceneChangeTest, TakenPushKillsRunningTweens) {
     engine::GameObject& tweened = engine::GameObject::create("Tweened", world->activeScene());
-    float first = 0.0f, second = 0.0f;
-    engine::Tween::to(tweened, 0.0f, 1.0f, 1.0f, [&](float v) { first = v; });
+    float value = 0.0f;
+    engine::Tween::to(tweened, 0.0f, 1.0f, 1.0f, [&](float v) { value = v; });
     manager->pushScene("Next");
-    engine::Tween::to(tweened, 0.0f, 1.0f, 1.0f, [&](float v) { second = v; });
-    manager->pushScene("HudA");
-    EXPECT_EQ(log.count("[SceneManager::loadSceneAsync] There is an active scene operation. Cannot execute operations "
-                        "concurrently."),
-              1);
-    EXPECT_EQ(manager->currentScene().sceneName, "Next");
     frames(3);
-    EXPECT_EQ(first, 0.0f);
-    EXPECT_EQ(second, 0.0f);
+    EXPECT_EQ(value, 0.0f);
     ASSERT_TRUE(driver.runUntil([&] { return !manager->busy(); }, 300));
     EXPECT_EQ(world->activeScene().name(), "Next");
     // Free again: the next change goes through.
     manager->pushScene("Main");
     EXPECT_TRUE(manager->busy());
+}
+
+// A refused push must not reach into the change that runs: killing its fade would leave the
+// manager busy and the cover up for good.
+TEST_F(SceneChangeTest, RefusedPushLeavesTheRunningChangeAndTweensAlone) {
+    struct Case {
+        const char* name;
+        bool whileUncovering;
+    };
+    for (const Case& c : {Case{"while covering", false}, Case{"while uncovering", true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string target = world->activeScene().name() == "Main" ? "Next" : "Main";
+        engine::Color clear = image().color();
+        clear.a = 0.0f;
+        image().setColor(clear);
+        auto transition = Tovik::DefaultTransition::defaultTransition();
+        transition->setTransitionInDuration(0.5f);
+        transition->setTransitionOutDuration(0.5f);
+        manager->pushScene(target, transition);
+        if (c.whileUncovering) {
+            ASSERT_TRUE(driver.runUntil([&] { return world->activeScene().name() == target && !bar().enabled(); }, 300));
+        }
+        seconds(0.2);
+        // A fade is half way.
+        ASSERT_GT(image().color().a, 0.0f);
+        ASSERT_LT(image().color().a, 1.0f);
+
+        engine::GameObject& tweened = engine::GameObject::create("Tweened", world->activeScene());
+        engine::dontDestroyOnLoad(tweened);
+        float value = 0.0f;
+        engine::Tween::to(tweened, 0.0f, 1.0f, 1.0f, [&value](float v) { value = v; });
+        log.clear();
+        manager->pushScene("HudA");
+        EXPECT_EQ(log.count("[SceneManager::loadSceneAsync] There is an active scene operation. Cannot execute "
+                            "operations concurrently."),
+                  1);
+        EXPECT_EQ(manager->currentScene().sceneName, target);
+
+        ASSERT_TRUE(driver.runUntil([&] { return !manager->busy(); }, 300)) << "the change never finished";
+        EXPECT_EQ(world->activeScene().name(), target);
+        EXPECT_FALSE(image().enabled());
+        EXPECT_FLOAT_EQ(image().color().a, 0.0f);
+        EXPECT_GT(value, 0.0f) << "the refused push killed a tween";
+        engine::destroyImmediate(tweened);
+    }
 }
 
 TEST_F(SceneChangeTest, TransitionWithoutBarShowsNoBarAndLogsNoProgress) {
@@ -245,6 +283,28 @@ TEST_F(SceneChangeTest, ChangeUnloadsAdditiveScenesEvenWhenRefused) {
     EXPECT_THAT(manager->loadedAdditiveScenes(), IsEmpty());
     ASSERT_TRUE(driver.runUntil([&] { return !manager->busy(); }, 300));
     EXPECT_THAT(loadedSceneNames(), ElementsAre("Next"));
+}
+
+// Each load of Main brings a loading screen whose agent registers and never takes it back; the
+// kept scene manager's own agent stays. Reloading must leave the registry as the first load did.
+TEST_F(SceneChangeTest, ReloadingTheGameSceneLeavesNoDeadListenerKeys) {
+    auto* dispatcher = Tovik::Dispatcher::instance();
+    ASSERT_NE(dispatcher, nullptr);
+    world->loadScene(0);
+    const std::size_t progressKeys = dispatcher->listenerCount(Tovik::SceneEvents::SCENE_LOADING_PROGRESS);
+    const std::size_t completeKeys = dispatcher->listenerCount(Tovik::SceneEvents::SCENE_LOADING_COMPLETE);
+    ASSERT_GT(progressKeys, 0u);
+    for (int reload = 0; reload < 1000; ++reload) {
+        world->loadScene(0);
+        ASSERT_EQ(dispatcher->listenerCount(Tovik::SceneEvents::SCENE_LOADING_PROGRESS), progressKeys) << "reload " << reload;
+        ASSERT_EQ(dispatcher->listenerCount(Tovik::SceneEvents::SCENE_LOADING_COMPLETE), completeKeys) << "reload " << reload;
+    }
+    // The same through the scene manager, as the game's replay does it.
+    for (int change = 0; change < 5; ++change) {
+        manager->pushScene("Main");
+        ASSERT_TRUE(driver.runUntil([&] { return !manager->busy(); }, 300));
+        EXPECT_EQ(dispatcher->listenerCount(Tovik::SceneEvents::SCENE_LOADING_PROGRESS), progressKeys) << "change " << change;
+    }
 }
 
 TEST(SceneTransition, BaseOperationsMustBeOverridden) {

@@ -9,7 +9,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -159,6 +161,35 @@ TEST_F(AgentTest, MissingTransitionImageIsAConfigurationError) {
         FAIL() << "no error";
     } catch (const std::logic_error& e) {
         EXPECT_THAT(std::string(e.what()), testing::StartsWith("[TransitionAgent::transitionIn] _transitionImage is not set"));
+    }
+}
+
+TEST_F(AgentTest, NullTransitionIsACallersErrorAndChangesNothing) {
+    struct Case {
+        const char* method;
+        bool coverFirst;
+        std::function<void()> call;
+    };
+    const std::vector<Case> cases = {
+        {"transitionIn", false, [this] { agent->transitionIn(nullptr, [this] { ++covered; }); }},
+        {"transitionOut", true, [this] { agent->transitionOut(nullptr, [this] { ++covered; }); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        if (c.coverFirst) cover();
+        const bool imageShown = image().enabled();
+        const bool barShown = bar().enabled();
+        const int calls = covered;
+        try {
+            c.call();
+            ADD_FAILURE() << "no error";
+        } catch (const std::logic_error& e) {
+            EXPECT_THAT(std::string(e.what()), testing::StartsWith(std::string("[TransitionAgent::") + c.method + "] "));
+            EXPECT_THAT(std::string(e.what()), testing::HasSubstr("DefaultTransition::defaultTransition()"));
+        }
+        EXPECT_EQ(image().enabled(), imageShown);
+        EXPECT_EQ(bar().enabled(), barShown);
+        EXPECT_EQ(covered, calls);
     }
 }
 

@@ -322,6 +322,163 @@ TEST_F(MenuManagerTest, PopToTypeUnwindsTheEntriesAbove) {
     EXPECT_FALSE(active(shop));
 }
 
+// Sequences of navigation; after each step has finished moving, the screen must show what the stack
+// says: the current menu on top and at rest, the menus under an overlay down to the nearest pushed
+// one, and no other menu.
+TEST_F(MenuManagerTest, AfterEveryStepTheScreenShowsWhatTheStackSays) {
+    enum class Op { Push, PushFade, Pop, PopFade, PopTo, Present, Dismiss };
+    struct Step {
+        Op op;
+        TestMenu type;
+        const char* stack;     // bottom first; "+" marks an overlay
+        const char* onScreen;  // the active menus, in the order they registered
+        bool changesNothing = false;
+    };
+    struct Sequence {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    constexpr TestMenu none = TestMenu::None;
+    const std::vector<Sequence> sequences = {
+        {"pushing the current menu again",
+         {{Op::Push, TestMenu::Shop, "Home Shop", "Shop"},
+          {Op::Push, TestMenu::Shop, "Home Shop", "Shop", true},
+          {Op::PushFade, TestMenu::Shop, "Home Shop", "Shop", true},
+          {Op::Pop, none, "Home", "Home"},
+          {Op::Push, TestMenu::Home, "Home", "Home", true}}},
+        {"popping to the current menu's type, or with nothing to unwind",
+         {{Op::Push, TestMenu::Shop, "Home Shop", "Shop"},
+          {Op::PopTo, TestMenu::Shop, "Home Shop", "Shop", true},
+          {Op::PopTo, TestMenu::Home, "Home", "Home"},
+          {Op::PopTo, TestMenu::Home, "Home", "Home", true},
+          {Op::PopTo, TestMenu::Credits, "Home", "Home", true}}},
+        {"popping to a type below, or to one that is not stacked",
+         {{Op::Push, TestMenu::Shop, "Home Shop", "Shop"},
+          {Op::Push, TestMenu::Settings, "Home Shop Settings", "Settings"},
+          {Op::PopTo, TestMenu::Shop, "Home Shop", "Shop"},
+          {Op::Push, TestMenu::Settings, "Home Shop Settings", "Settings"},
+          {Op::PopTo, TestMenu::Credits, "Home", "Home"}}},
+        {"an overlay keeps the menu below it on screen",
+         {{Op::Push, TestMenu::Shop, "Home Shop", "Shop"},
+          {Op::Present, TestMenu::Settings, "Home Shop +Settings", "Shop Settings"},
+          {Op::Present, TestMenu::Settings, "Home Shop +Settings", "Shop Settings", true},
+          {Op::Present, TestMenu::Shop, "Home Shop +Settings", "Shop Settings", true},
+          {Op::Dismiss, none, "Home Shop", "Shop"},
+          {Op::Dismiss, none, "Home", "Home"}}},
+        {"a push over an overlay covers both, and a pop brings both back",
+         {{Op::Push, TestMenu::Shop, "Home Shop", "Shop"},
+          {Op::Present, TestMenu::Settings, "Home Shop +Settings", "Shop Settings"},
+          {Op::Push, TestMenu::Credits, "Home Shop +Settings Credits", "Credits"},
+          {Op::Pop, none, "Home Shop +Settings", "Shop Settings"},
+          {Op::Pop, none, "Home Shop", "Shop"},
+          {Op::Present, TestMenu::Settings, "Home Shop +Settings", "Shop Settings"},
+          {Op::Push, TestMenu::Credits, "Home Shop +Settings Credits", "Credits"},
+          {Op::PopTo, TestMenu::Home, "Home", "Home"}}},
+        {"the menu under an overlay pushed above it, then popped back under it",
+         {{Op::Present, TestMenu::Settings, "Home +Settings", "Home Settings"},
+          {Op::Push, TestMenu::Home, "Home +Settings Home", "Home"},
+          {Op::Pop, none, "Home +Settings", "Home Settings"},
+          {Op::Dismiss, none, "Home", "Home"}}},
+        {"a menu faded out comes back visible",
+         {{Op::PushFade, TestMenu::Shop, "Home Shop", "Shop"},
+          {Op::Pop, none, "Home", "Home"},
+          {Op::Push, TestMenu::Shop, "Home Shop", "Shop"},
+          {Op::PopFade, none, "Home", "Home"},
+          {Op::Push, TestMenu::Shop, "Home Shop", "Shop"},
+          {Op::PushFade, TestMenu::Settings, "Home Shop Settings", "Settings"},
+          {Op::Present, TestMenu::Shop, "Home Shop Settings +Shop", "Shop Settings"}}},
+        {"a menu dismissed from an overlay comes back at rest",
+         {{Op::Push, TestMenu::Shop, "Home Shop", "Shop"},
+          {Op::Present, TestMenu::Home, "Home Shop +Home", "Home Shop"},
+          {Op::Dismiss, none, "Home Shop", "Shop"},
+          {Op::Pop, none, "Home", "Home"},
+          {Op::Push, TestMenu::Settings, "Home Settings", "Settings"},
+          {Op::Present, TestMenu::Shop, "Home Settings +Shop", "Shop Settings"},
+          {Op::Dismiss, none, "Home Settings", "Settings"},
+          {Op::PushFade, TestMenu::Shop, "Home Settings Shop", "Shop"}}},
+    };
+
+    constexpr float time = Manager::kDefaultTransitionTime;
+    auto run = [&](const Step& step) {
+        switch (step.op) {
+            case Op::Push: manager->push(step.type, time, Transition::Slide); return "push ";
+            case Op::PushFade: manager->push(step.type, time, Transition::FadeIn); return "push (fade) ";
+            case Op::Pop: manager->pop(time, Transition::Slide); return "pop";
+            case Op::PopFade: manager->pop(time, Transition::FadeIn); return "pop (fade)";
+            case Op::PopTo: manager->pop(step.type, time, Transition::Slide); return "pop to ";
+            case Op::Present: manager->present(step.type, Manager::kDefaultPresentTransitionTime); return "present ";
+            case Op::Dismiss: manager->dismiss(Manager::kDefaultPresentTransitionTime); return "dismiss";
+        }
+        return "?";
+    };
+    auto stackText = [&] {
+        std::string out;
+        for (const auto& p : manager->activeMenuStack()) {
+            if (!out.empty()) out += ' ';
+            if (p.presentationType == Presentation::Presented) out += '+';
+            out += p.canvas ? p.canvas->gameObject().name() : std::string("(destroyed)");
+        }
+        return out;
+    };
+
+    // The current menu: the last name of the stack, without its overlay mark.
+    auto topOf = [](const std::string& stack) {
+        std::string last = stack.substr(stack.rfind(' ') + 1);
+        return last.front() == '+' ? last.substr(1) : last;
+    };
+
+    std::vector<TestMenuCanvas*> menus;
+    for (const Sequence& sequence : sequences) {
+        SCOPED_TRACE(sequence.what);
+        // A fresh manager and fresh menus for each sequence.
+        engine::destroyImmediate(manager->gameObject());
+        for (TestMenuCanvas* m : menus) engine::destroyImmediate(m->gameObject());
+        menus.clear();
+        manager = &engine::GameObject::create("UIManager").addComponent<TestUIManager>();
+        for (auto [name, type] : {std::pair{"Home", TestMenu::Home}, std::pair{"Shop", TestMenu::Shop},
+                                  std::pair{"Settings", TestMenu::Settings}, std::pair{"Credits", TestMenu::Credits}})
+            menus.push_back(&addMenu(name, type));
+        manager->initalize();
+        afterTransition();
+
+        for (std::size_t i = 0; i < sequence.steps.size(); ++i) {
+            const Step& step = sequence.steps[i];
+            hooks.clear();
+            std::string what = run(step);
+            if (step.type != none) what += Tovik::UI::menuTypeName(step.type);
+            SCOPED_TRACE("step " + std::to_string(i + 1) + ": " + what);
+            afterTransition();
+
+            EXPECT_EQ(stackText(), step.stack);
+            std::string shown;
+            for (TestMenuCanvas* m : menus)
+                if (active(*m)) shown += (shown.empty() ? "" : " ") + m->gameObject().name();
+            EXPECT_EQ(shown, step.onScreen);
+            if (step.changesNothing) {
+                EXPECT_THAT(hooks, ::testing::IsEmpty());
+            }
+
+            ASSERT_TRUE(manager->currentPresentation());
+            auto* current = dynamic_cast<TestMenuCanvas*>(manager->currentPresentation()->canvas.get());
+            ASSERT_NE(current, nullptr);
+            EXPECT_EQ(current->gameObject().name(), topOf(step.stack));
+            EXPECT_TRUE(active(*current));
+            const int currentOrder = current->getComponent<engine::Canvas>()->sortingOrder();
+            for (TestMenuCanvas* m : menus) {
+                if (!active(*m)) continue;
+                SCOPED_TRACE(m->gameObject().name());
+                // Where the transitions leave a shown panel, and opaque.
+                EXPECT_NEAR(panelOf(*m).localPosition().x, 0.0f, 1e-3f);
+                EXPECT_NEAR(panelOf(*m).localPosition().y, 0.0f, 1e-3f);
+                EXPECT_FLOAT_EQ(m->menu()->gameObject().getComponent<engine::CanvasGroup>()->alpha(), 1.0f);
+                if (m != current) {
+                    EXPECT_LT(m->getComponent<engine::Canvas>()->sortingOrder(), currentOrder) << "drawn over the current menu";
+                }
+            }
+        }
+    }
+}
+
 TEST_F(MenuManagerTest, ADestroyedCanvasIsSkippedByShowAndHide) {
     TestMenuCanvas& shop = addMenu("Shop", TestMenu::Shop);
     engine::destroyImmediate(shop.gameObject());
