@@ -326,6 +326,9 @@ TEST_F(ContentLoaderTest, LoadErrorsNameTheFileAndThePlace) {
          "templates/bad/CycleB.json -> templates/bad/CycleA.json (used by " + r + "templates/bad/CycleB.json: object 'B/CycleA') "
          "(used by " + r + "templates/bad/CycleA.json: object 'A/CycleB') (used by " + r +
              "scenes/bad/TemplateCycle.json: object 'CycleA')"},
+        {"scenes/bad/FloatOutOfRange.json",
+         "scenes/bad/FloatOutOfRange.json: object 'Player', component 'Mover', field '_direction[1]': 3.5e+38 is out of range "
+         "for this field"},
         {"templates/Group.json", "templates/Group.json: is a 'template' file where a 'scene' file was expected"},
         {"scenes/Missing.json", "scenes/Missing.json: cannot open the file"},
     };
