@@ -7,7 +7,8 @@
 //   auto data = content.loadAsset<DataSO>("data/DataSO.json");   // the same object for every holder
 //
 // Component and asset types are found by name in the TypeRegistry. Every error in a file throws
-// ContentError naming the file, the object, the component and the field:
+// ContentError, one line naming the file and the place: the object, the component and the field, or the
+// line and column for a fault in the text itself:
 //   "[ContentLoader::loadScene] .../scenes/Bad.json: object 'Player/Arrow', component 'LineRenderer',
 //    field 'widht': unknown field (did you mean '_width'?)"
 // Copies of the loader share one cache, and scene definitions keep it alive.
