@@ -208,6 +208,22 @@ std::string joinJsonPath(const std::vector<std::string>& parts) {
     return out;
 }
 
+// An object path of a deep tree, its middle left out: "L1/L2/L3/.../L255/L256/L257".
+std::string shortObjectPath(const std::string& path) {
+    constexpr std::size_t kept = 3;  // at each end
+    std::vector<std::string_view> parts;
+    std::string_view rest = path;
+    for (std::size_t slash; (slash = rest.find('/')) != std::string_view::npos; rest.remove_prefix(slash + 1))
+        parts.push_back(rest.substr(0, slash));
+    parts.push_back(rest);
+    if (parts.size() <= 2 * kept + 1) return path;
+    std::string out;
+    for (std::size_t i = 0; i < kept; ++i) out += std::string(parts[i]) + "/";
+    out += "...";
+    for (std::size_t i = parts.size() - kept; i < parts.size(); ++i) out += "/" + std::string(parts[i]);
+    return out;
+}
+
 // The get area over a text, so that the reader can tell how far the parser has read.
 class TextBuffer final : public std::streambuf {
 public:
@@ -219,7 +235,8 @@ public:
 };
 
 // Builds the document from the parser's events, and refuses what the parser lets through: a key given
-// twice in one object (the last would win unseen).
+// twice in one object (the last would win unseen) and nesting deeper than MAX_JSON_DEPTH. Neither the
+// parser nor this recurses, so a deep text costs no stack before it is refused.
 class DocumentReader {
 public:
     struct Fault {
@@ -342,6 +359,11 @@ private:
     }
 
     bool open(json&& container) {
+        if (_depth >= static_cast<std::size_t>(ContentLoader::MAX_JSON_DEPTH))
+            return refuse(_buffer.consumed() - 1, where(true),
+                          "arrays and objects nest deeper than " + std::to_string(ContentLoader::MAX_JSON_DEPTH) +
+                              " levels here; an object tree may be at most " + std::to_string(ContentLoader::MAX_OBJECT_DEPTH) +
+                              " objects deep");
         json* node = place(std::move(container));
         if (_depth == _levels.size()) _levels.emplace_back();  // levels are kept for reuse
         Level& level = _levels[_depth++];
@@ -420,6 +442,7 @@ struct detail::LoaderState {
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> assets;
     std::vector<std::string> assetsLoading;
     std::map<std::string, Ref<GameObject>, std::less<>> templates;
+    std::map<std::string, int, std::less<>> templateDepths;  // objects deep, the root counted; the same in every world
     std::vector<std::string> templatesLoading;
 
     std::string display(const std::string& contentPath) const { return (root / contentPath).generic_string(); }
@@ -584,12 +607,14 @@ public:
         : _state(state), _file(std::move(file)), _scene(scene), _holder(holder) {}
 
     void build(const std::vector<const json*>& rootEntries) {
-        for (const json* entry : rootEntries) _roots.push_back(&object(*entry, nullptr, ""));
+        for (const json* entry : rootEntries) _roots.push_back(&object(*entry, nullptr, "", 1));
         for (const FieldJob& job : _fieldJobs) applyFields(job);
         for (const OverrideJob& job : _overrideJobs) applyOverrides(job);
     }
 
     const std::vector<GameObject*>& roots() const { return _roots; }
+    // How many objects deep the deepest tree built is, template instances with their templates' depth.
+    int depth() const { return _depth; }
 
     Object* resolveObject(std::string_view path) override {
         if (endsWith(path, ".json")) return &_state.templateRoot(normalizePath(path));
@@ -621,7 +646,8 @@ private:
 
     std::string placeOf(const std::string& path) const { return "object '" + path + "'"; }
 
-    GameObject& object(const json& entry, Transform* parent, const std::string& parentPath) {
+    // `depth` counts the objects from the file's root down to this one, itself included.
+    GameObject& object(const json& entry, Transform* parent, const std::string& parentPath, int depth) {
         // Until the object exists, messages name it by what the entry says.
         std::string given = "#" + std::to_string(parentPath.empty() ? _roots.size() : 0);
         if (entry.is_object()) {
@@ -629,6 +655,8 @@ private:
             else if (auto t = entry.find("template"); t != entry.end() && t->is_string()) given = stemOf(t->get<std::string>());
         }
         std::string unnamed = parentPath.empty() ? given : parentPath + "/" + given;
+        // Before anything is built: every walk over a tree (waking, copying, destroying) recurses on its depth.
+        if (depth > ContentLoader::MAX_OBJECT_DEPTH) failTooDeep(unnamed, depth, "");
         if (!entry.is_object()) fail(_file, placeOf(unnamed), "an object entry is a JSON object");
         bool isInstance = entry.contains("template");
         if (isInstance)
@@ -655,6 +683,9 @@ private:
                 inner.via += " (used by " + _state.display(_file) + ": " + placeOf(unnamed) + ")";
                 throw;
             }
+            int reach = depth + _state.templateDepths.at(templatePath) - 1;
+            if (reach > ContentLoader::MAX_OBJECT_DEPTH) failTooDeep(unnamed, reach, templatePath);
+            _depth = std::max(_depth, reach);
             go = &World::current().instantiate(*original, attachTo);
             if (entry.contains("name")) go->setName(readMember<std::string>(entry, "name", _file, placeOf(unnamed)));
             name = go->name();
@@ -662,6 +693,7 @@ private:
             name = entry.contains("name") ? readMember<std::string>(entry, "name", _file, placeOf(unnamed)) : "GameObject";
             std::unique_ptr<Transform> transform = makeTransform(entry, placeOf(parentPath.empty() ? name : parentPath + "/" + name));
             go = &GameObject::create(name, std::move(transform), attachTo ? World::current().templateStore() : _scene);
+            _depth = std::max(_depth, depth);
             if (attachTo) go->transform().setParent(attachTo, false);
         }
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
@@ -671,7 +703,7 @@ private:
         if (!isInstance) addComponents(*go, entry, place);
         if (auto children = entry.find("children"); children != entry.end()) {
             if (!children->is_array()) fail(_file, place, "'children' expects an array of objects");
-            for (const json& child : *children) object(child, &go->transform(), path);
+            for (const json& child : *children) object(child, &go->transform(), path, depth + 1);
         }
         if (isInstance) {
             if (auto overrides = entry.find("overrides"); overrides != entry.end()) {
@@ -680,6 +712,15 @@ private:
             }
         }
         return *go;
+    }
+
+    [[noreturn]] void failTooDeep(const std::string& path, int depth, const std::string& templatePath) const {
+        std::string tree = "the object tree is " + std::to_string(depth) + " objects deep here";
+        if (!templatePath.empty())
+            tree = "the template " + templatePath + " is " + std::to_string(_state.templateDepths.at(templatePath)) +
+                   " objects deep, so the tree is " + std::to_string(depth) + " objects deep here";
+        fail(_file, placeOf(shortObjectPath(path)),
+             tree + "; trees nest at most " + std::to_string(ContentLoader::MAX_OBJECT_DEPTH) + " objects deep");
     }
 
     std::unique_ptr<Transform> makeTransform(const json& entry, const std::string& place) {
@@ -819,6 +860,7 @@ private:
     Scene _scene;
     Transform* _holder;
     std::vector<GameObject*> _roots;
+    int _depth = 0;
     std::vector<FieldJob> _fieldJobs;
     std::vector<OverrideJob> _overrideJobs;
 };
@@ -866,6 +908,7 @@ GameObject& detail::LoaderState::templateRoot(const std::string& contentPath) {
     Holder holder;
     FileBuilder builder(*this, contentPath, World::current().templateStore(), &holder.transform());
     builder.build({&*object});
+    templateDepths[contentPath] = builder.depth();
     GameObject& root = *builder.roots().front();
     // Out of the holder and into the template store as a root of its own; local placement unchanged.
     root.transform().setParent(nullptr, false);

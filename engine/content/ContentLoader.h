@@ -34,6 +34,11 @@ struct LoaderState;
 
 class ContentLoader {
 public:
+    // Far beyond real content; they keep a broken or hostile file from exhausting the stack of anything
+    // that walks a tree. An object tree counts the objects its template instances bring.
+    static constexpr int MAX_OBJECT_DEPTH = 256;  // objects, the root included
+    static constexpr int MAX_JSON_DEPTH = 1024;   // arrays and objects nested in one file
+
     explicit ContentLoader(std::filesystem::path contentRoot);
 
     const std::filesystem::path& root() const;

@@ -1,6 +1,7 @@
 // Content files broken as text: wrong encoding, cut short, duplicate keys, nesting too deep to build.
 // Each must end in one ContentError line that names the file, never in a crash or a silent guess.
 #include "engine/content/ContentLoader.h"
+#include "engine/core/Transform.h"
 #include "tests/engine/content/ContentTestTypes.h"
 #include "tests/support/WorldFixture.h"
 
@@ -17,6 +18,7 @@ using engine::content::ContentError;
 using engine::content::ContentLoader;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using ::testing::StartsWith;
 
 namespace {
 
@@ -26,6 +28,26 @@ fs::path makeTemporaryRoot() {
     std::string pattern = (fs::temp_directory_path() / "borderline-content-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
     return pattern;
+}
+
+std::string repeat(std::string_view part, int times) {
+    std::string out;
+    out.reserve(part.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i) out += part;
+    return out;
+}
+
+// A chain of `depth` objects named L1 (the outermost) to L<depth>; `innermost` replaces the last one's entry.
+std::string chainObject(int depth, const std::string& innermost = "") {
+    std::string text;
+    for (int i = 1; i < depth; ++i) text += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+    text += innermost.empty() ? R"({"name": "L)" + std::to_string(depth) + "\"}" : innermost;
+    for (int i = 1; i < depth; ++i) text += "]}";
+    return text;
+}
+
+std::string chainScene(int depth, const std::string& innermost = "") {
+    return R"({"kind": "scene", "objects": [)" + chainObject(depth, innermost) + "]}";
 }
 
 class ContentTextTest : public testing_support::WorldTest {
@@ -144,4 +166,76 @@ TEST_F(ContentTextTest, DuplicateKeysAreFoundInLargeObjects) {
     EXPECT_THAT(sceneError("scenes/T.json"),
                 HasSubstr("in 'objects[0].components[0].fields': the key 'f7' appears twice in this object (first at line 1, "
                           "column 140); keep one"));
+}
+
+// Nesting that deep would exhaust the stack in anything that walks the tree; it is refused while the
+// text is read, before any tree exists.
+TEST_F(ContentTextTest, NestingBeyondTheLimitIsRefusedWhileReading) {
+    struct Case {
+        std::string what;
+        std::string text;
+    };
+    std::vector<Case> cases;
+    for (int levels : {20'000, 200'000}) {
+        std::string n = std::to_string(levels);
+        cases.push_back({n + " levels of children", chainScene(levels)});
+        cases.push_back({n + " arrays in a field",
+                         R"({"kind": "scene", "objects": [{"components": [{"type": "Mover", "fields": {"_checkpoints": )" +
+                             repeat("[", levels) + repeat("]", levels) + "}}]}]}"});
+        cases.push_back({n + " objects in a field",
+                         R"({"kind": "scene", "objects": [{"components": [{"type": "Mover", "fields": {"_route": [)" +
+                             repeat(R"({"label": )", levels) + "0" + repeat("}", levels) + "]}}]}]}"});
+        cases.push_back({n + " arrays as the whole file", repeat("[", levels) + repeat("]", levels)});
+        cases.push_back({n + " arrays, cut short", repeat("[", levels)});
+    }
+    for (const Case& c : cases) {
+        write("scenes/T.json", c.text);
+        std::string message = sceneError("scenes/T.json");
+        EXPECT_THAT(message, StartsWith(prefix("scenes/T.json") + "line 1, column ")) << c.what;
+        EXPECT_THAT(message, HasSubstr(": arrays and objects nest deeper than " + std::to_string(ContentLoader::MAX_JSON_DEPTH) +
+                                       " levels here; an object tree may be at most " +
+                                       std::to_string(ContentLoader::MAX_OBJECT_DEPTH) + " objects deep"))
+            << c.what;
+        EXPECT_LT(message.size(), 400u) << c.what;  // the place is abbreviated, not a thousand levels long
+    }
+}
+
+TEST_F(ContentTextTest, ObjectTreesNestUpToTheLimit) {
+    const int limit = ContentLoader::MAX_OBJECT_DEPTH;
+    write("scenes/Deepest.json", chainScene(limit));
+    world->setBuildList({content.loadScene("scenes/Deepest.json")});
+    world->loadScene(0);
+    std::string path;
+    for (int i = 2; i <= limit; ++i) path += (path.empty() ? "L" : "/L") + std::to_string(i);
+    ASSERT_EQ(world->activeScene().rootCount(), 1);
+    EXPECT_NE(world->activeScene().rootGameObjects()[0]->transform().find(path), nullptr);
+
+    write("scenes/TooDeep.json", chainScene(limit + 1));
+    EXPECT_EQ(sceneError("scenes/TooDeep.json"),
+              prefix("scenes/TooDeep.json") +
+                  "object 'L1/L2/L3/.../L255/L256/L257': the object tree is 257 objects deep here; trees nest at most 256 "
+                  "objects deep");
+    EXPECT_EQ(world->templateStore().rootCount(), 0);  // the refused trial build left nothing behind
+}
+
+// A template instance brings its template's depth with it, whichever file holds it.
+TEST_F(ContentTextTest, TemplateInstancesCountWithTheirTemplatesDepth) {
+    const int limit = ContentLoader::MAX_OBJECT_DEPTH;
+    const int height = 200;
+    write("templates/Tall.json", R"({"kind": "template", "object": )" + chainObject(height) + "}");
+    write("templates/TallHolder.json", R"({"kind": "template", "object": {"name": "H", "children": [{"template": "templates/Tall.json"}]}})");
+
+    const std::string instance = R"({"template": "templates/Tall.json"})";
+    write("scenes/Fits.json", chainScene(limit - height + 1, instance));
+    EXPECT_EQ(sceneError("scenes/Fits.json"), "(loaded)");
+
+    write("scenes/Over.json", chainScene(limit - height + 2, instance));
+    EXPECT_EQ(sceneError("scenes/Over.json"),
+              prefix("scenes/Over.json") + "object 'L1/L2/L3/.../L56/L57/Tall': the template templates/Tall.json is 200 objects "
+                                           "deep, so the tree is 257 objects deep here; trees nest at most 256 objects deep");
+
+    // One level further out, inside another template: the holder template is 201 deep.
+    write("scenes/OverThroughHolder.json", chainScene(limit - height + 1, R"({"template": "templates/TallHolder.json"})"));
+    EXPECT_THAT(sceneError("scenes/OverThroughHolder.json"),
+                HasSubstr("the template templates/TallHolder.json is 201 objects deep, so the tree is 257 objects deep here"));
 }
