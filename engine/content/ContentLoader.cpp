@@ -439,6 +439,7 @@ private:
 
 struct detail::LoaderState {
     std::filesystem::path root;
+    std::map<std::string, std::string, std::less<>> texts;  // given to loadText; they stand in for files
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> assets;
     std::vector<std::string> assetsLoading;
     std::map<std::string, Ref<GameObject>, std::less<>> templates;
@@ -464,17 +465,20 @@ struct detail::LoaderState {
     }
 
     std::string readText(const std::string& contentPath) const;
+    // An empty `kind` takes any of the three.
     json parseDocument(const std::string& contentPath, std::string_view text, std::string_view kind) const;
     json readDocument(const std::string& contentPath, std::string_view kind) const {
         return parseDocument(contentPath, readText(contentPath), kind);
     }
-    std::shared_ptr<Asset> asset(const std::string& contentPath);
-    GameObject& templateRoot(const std::string& contentPath);
+    // `document`, when given, is the file's already parsed text.
+    std::shared_ptr<Asset> asset(const std::string& contentPath, json* document = nullptr);
+    GameObject& templateRoot(const std::string& contentPath, json* document = nullptr);
     void buildScene(const std::string& contentPath, const json& document, Scene scene);
     void checkScene(const std::string& contentPath, const json& document);
 };
 
 std::string detail::LoaderState::readText(const std::string& contentPath) const {
+    if (auto given = texts.find(contentPath); given != texts.end()) return given->second;
     std::filesystem::path file = root / contentPath;
     std::error_code ignored;
     if (std::filesystem::is_directory(file, ignored)) fail(contentPath, "", "is a folder, not a file");
@@ -515,7 +519,9 @@ json detail::LoaderState::parseDocument(const std::string& contentPath, std::str
     if (k == document.end() || !k->is_string())
         fail(contentPath, "", "missing \"kind\": say \"scene\", \"template\" or \"asset\"");
     const auto& given = k->get_ref<const std::string&>();
-    if (given != kind)
+    if (kind.empty() && given != "scene" && given != "template" && given != "asset")
+        fail(contentPath, "", "\"kind\" is '" + given + "'; say \"scene\", \"template\" or \"asset\"");
+    if (!kind.empty() && given != kind)
         fail(contentPath, "", "is a '" + given + "' file where a '" + std::string(kind) + "' file was expected");
     return std::move(document);
 }
@@ -541,7 +547,7 @@ private:
 
 std::shared_ptr<Asset> AssetResolver::resolveAsset(std::string_view path) { return _state.asset(normalizePath(path)); }
 
-std::shared_ptr<Asset> detail::LoaderState::asset(const std::string& contentPath) {
+std::shared_ptr<Asset> detail::LoaderState::asset(const std::string& contentPath, json* given) {
     if (auto it = assets.find(contentPath); it != assets.end()) return it->second;
     if (std::find(assetsLoading.begin(), assetsLoading.end(), contentPath) != assetsLoading.end())
         fail(contentPath, "", "data assets refer to each other in a cycle: " + joinChain(assetsLoading, contentPath));
@@ -565,7 +571,7 @@ std::shared_ptr<Asset> detail::LoaderState::asset(const std::string& contentPath
         }
         if (!made) fail(contentPath, "", "the '" + extension + "' loader made no asset");
     } else {
-        json document = readDocument(contentPath, "asset");
+        json document = given ? std::move(*given) : readDocument(contentPath, "asset");
         checkKeys(document, {"kind", "type", "name", "fields"}, contentPath, "", "a data asset file");
         if (!document.contains("type")) fail(contentPath, "", "missing \"type\": the registered asset type name");
         auto typeName = readMember<std::string>(document, "type", contentPath, "");
@@ -891,7 +897,7 @@ std::vector<const json*> sceneRoots(const json& document, const std::string& fil
 
 }  // namespace
 
-GameObject& detail::LoaderState::templateRoot(const std::string& contentPath) {
+GameObject& detail::LoaderState::templateRoot(const std::string& contentPath, json* given) {
     if (auto it = templates.find(contentPath); it != templates.end() && it->second) return *it->second;
     if (std::find(templatesLoading.begin(), templatesLoading.end(), contentPath) != templatesLoading.end())
         fail(contentPath, "", "templates contain each other in a cycle: " + joinChain(templatesLoading, contentPath));
@@ -901,7 +907,7 @@ GameObject& detail::LoaderState::templateRoot(const std::string& contentPath) {
         ~Pop() { list.pop_back(); }
     } pop{templatesLoading};
 
-    json document = readDocument(contentPath, "template");
+    json document = given ? std::move(*given) : readDocument(contentPath, "template");
     checkKeys(document, {"kind", "object"}, contentPath, "", "a template file");
     auto object = document.find("object");
     if (object == document.end() || !object->is_object()) fail(contentPath, "", "a template file holds one \"object\"");
@@ -934,6 +940,21 @@ void detail::LoaderState::buildScene(const std::string& contentPath, const json&
     }
 }
 
+namespace {
+
+// Checks a scene's document by a trial build and gives the definition that builds it on each load.
+SceneDefinition sceneOf(const std::shared_ptr<detail::LoaderState>& state, const std::string& path,
+                        std::shared_ptr<const json> document) {
+    checkKeys(*document, {"kind", "name", "objects"}, path, "", "a scene file");
+    std::string name = document->contains("name") ? readMember<std::string>(*document, "name", path, "") : stemOf(path);
+    state->checkScene(path, *document);
+    return SceneDefinition{name, [state, path, document](Scene scene) {
+                               state->guard("buildScene", [&] { state->buildScene(path, *document, scene); });
+                           }};
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- public entry points
 
 ContentLoader::ContentLoader(std::filesystem::path contentRoot) : _state(std::make_shared<detail::LoaderState>()) {
@@ -953,14 +974,7 @@ GameObject& ContentLoader::loadTemplate(std::string_view contentPath) {
 SceneDefinition ContentLoader::loadScene(std::string_view contentPath) {
     return _state->guard("loadScene", [&] {
         std::string path = normalizePath(contentPath);
-        auto document = std::make_shared<const json>(_state->readDocument(path, "scene"));
-        checkKeys(*document, {"kind", "name", "objects"}, path, "", "a scene file");
-        std::string name = document->contains("name") ? readMember<std::string>(*document, "name", path, "") : stemOf(path);
-        _state->checkScene(path, *document);
-        std::shared_ptr<detail::LoaderState> state = _state;
-        return SceneDefinition{name, [state, path, document](Scene scene) {
-                                   state->guard("buildScene", [&] { state->buildScene(path, *document, scene); });
-                               }};
+        return sceneOf(_state, path, std::make_shared<const json>(_state->readDocument(path, "scene")));
     });
 }
 
@@ -968,6 +982,23 @@ std::vector<SceneDefinition> ContentLoader::loadScenes(const std::vector<std::st
     std::vector<SceneDefinition> scenes;
     for (const std::string& path : contentPaths) scenes.push_back(loadScene(path));
     return scenes;
+}
+
+ContentLoader::LoadedText ContentLoader::loadText(std::string_view contentPath, std::string text) {
+    return _state->guard("loadText", [&] {
+        std::string path = normalizePath(contentPath);
+        if (!endsWith(path, ".json")) fail(path, "", "a content text is JSON, so its content path ends in .json");
+        if (_state->texts.contains(path) || _state->assets.contains(path) || _state->templates.contains(path))
+            fail(path, "", "this loader has read that content path already; give the text a path of its own, or use a new loader");
+        const std::string& kept = _state->texts.emplace(path, std::move(text)).first->second;
+        json document = _state->parseDocument(path, kept, "");
+        std::string kind = document["kind"].get<std::string>();
+        LoadedText loaded;
+        if (kind == "scene") loaded.scene = sceneOf(_state, path, std::make_shared<const json>(std::move(document)));
+        else if (kind == "template") loaded.templateRoot = &_state->templateRoot(path, &document);
+        else loaded.asset = _state->asset(path, &document);
+        return loaded;
+    });
 }
 
 void ContentLoader::throwWrongAssetType(std::string_view contentPath, const Asset& asset, std::string_view expected) {

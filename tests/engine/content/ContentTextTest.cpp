@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -238,4 +240,154 @@ TEST_F(ContentTextTest, TemplateInstancesCountWithTheirTemplatesDepth) {
     write("scenes/OverThroughHolder.json", chainScene(limit - height + 1, R"({"template": "templates/TallHolder.json"})"));
     EXPECT_THAT(sceneError("scenes/OverThroughHolder.json"),
                 HasSubstr("the template templates/TallHolder.json is 201 objects deep, so the tree is 257 objects deep here"));
+}
+
+namespace {
+
+const std::string kSamples = std::string(BORDERLINE_TESTS_DIR) + "/content";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Texts loaded against the sample content, as a fuzz target or a tool would load them.
+class ContentTextLoadTest : public testing_support::WorldTest {
+protected:
+    std::string textError(const std::string& path, std::string text) {
+        try {
+            content.loadText(path, std::move(text));
+        } catch (const ContentError& e) {
+            return e.what();
+        }
+        return "(loaded)";
+    }
+
+    ContentLoader content{kSamples};
+};
+
+}  // namespace
+
+TEST_F(ContentTextLoadTest, ATextBecomesWhatItsKindSaysAndStandsInForItsFile) {
+    auto level = content.loadText("fuzz/Level.json", R"({"kind": "asset", "type": "LevelConfigSO", "fields": {"aiFactor": 9}})");
+    EXPECT_FALSE(level.scene);
+    EXPECT_EQ(level.templateRoot, nullptr);
+    auto config = std::dynamic_pointer_cast<content_test::LevelConfigSO>(level.asset);
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->aiFactor, 9);
+    EXPECT_EQ(config->name(), "Level");
+    EXPECT_EQ(content.loadAsset("fuzz/Level.json"), level.asset);
+
+    // A template that holds a template of the root and the asset given above.
+    auto squad = content.loadText("fuzz/Squad.json", R"({"kind": "template", "object": {"name": "Squad",
+        "components": [{"type": "LandProbe", "fields": {"_config": "fuzz/Level.json"}}],
+        "children": [{"template": "templates/Group.json"}]}})");
+    EXPECT_FALSE(squad.scene);
+    EXPECT_EQ(squad.asset, nullptr);
+    ASSERT_NE(squad.templateRoot, nullptr);
+    EXPECT_TRUE(squad.templateRoot->isTemplate());
+    EXPECT_EQ(squad.templateRoot->getComponent<content_test::LandProbe>()->config(), config);
+    EXPECT_NE(squad.templateRoot->transform().find("Group/Flag"), nullptr);
+    EXPECT_EQ(&content.loadTemplate("fuzz/Squad.json"), squad.templateRoot);
+
+    auto arena = content.loadText("fuzz/Arena.json", R"({"kind": "scene", "objects": [{"template": "fuzz/Squad.json"}]})");
+    EXPECT_EQ(arena.templateRoot, nullptr);
+    EXPECT_EQ(arena.asset, nullptr);
+    ASSERT_TRUE(arena.scene);
+    EXPECT_EQ(arena.scene->name, "Arena");
+
+    // A later world builds the template again, from the text.
+    world.reset();
+    world = std::make_unique<engine::World>();
+    world->setBuildList({*arena.scene});
+    world->loadScene(0);
+    ASSERT_EQ(world->activeScene().rootCount(), 1);
+    GameObject& copy = *world->activeScene().rootGameObjects()[0];
+    EXPECT_EQ(copy.name(), "Squad");
+    EXPECT_EQ(copy.getComponent<content_test::LandProbe>()->config(), config);
+    EXPECT_NE(copy.transform().find("Group/Flag"), nullptr);
+}
+
+TEST_F(ContentTextLoadTest, TextErrorsNameTheGivenPath) {
+    content.loadAsset("data/DataSO.json");
+    content.loadText("fuzz/Once.json", R"({"kind": "scene"})");
+    const std::string r = kSamples + "/";
+    struct Case {
+        std::string path;
+        std::string text;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"fuzz/Bad.json", R"({"kind": "scene", "objects": [{"name": "A", "layer": 40}]})",
+         r + "fuzz/Bad.json: object 'A': 'layer' 40 is outside 0..31"},
+        {"fuzz/Cut.json", R"({"kind": "asset", "type": "LevelConfigSO", "fields": {"aiFactor": )",
+         r + "fuzz/Cut.json: line 1, column 67, in 'fields.aiFactor': the file ends inside its JSON; is it cut short? "
+             "(syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal)"},
+        {"fuzz/Kind.json", R"({"kind": "prefab"})", r + "fuzz/Kind.json: \"kind\" is 'prefab'; say \"scene\", \"template\" or \"asset\""},
+        {"fuzz/Notes.txt", "Hold the line.", r + "fuzz/Notes.txt: a content text is JSON, so its content path ends in .json"},
+        {"fuzz/Once.json", R"({"kind": "scene"})",
+         r + "fuzz/Once.json: this loader has read that content path already; give the text a path of its own, or use a "
+             "new loader"},
+        {"data/DataSO.json", R"({"kind": "scene"})",
+         r + "data/DataSO.json: this loader has read that content path already; give the text a path of its own, or use a "
+             "new loader"},
+        {"../Outside.json", R"({"kind": "scene"})", "'../Outside.json' leaves the content root"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(textError(c.path, c.text), "[ContentLoader::loadText] " + c.message) << c.path;
+}
+
+// What a fuzz target checks, over the cuts and dropped bytes of a file that uses every form: each text
+// loads, or throws one ContentError line that names it (as the file at fault or as the one that led there).
+TEST_F(ContentTextLoadTest, EveryCutOrDroppedByteOfASceneLoadsOrGivesOneLine) {
+    const std::string sample = readFile(kSamples + "/scenes/Sample.json");
+    ASSERT_GT(sample.size(), 1000u);
+    int loaded = 0;
+    auto check = [&](const std::string& path, std::string text) {
+        std::string message = textError(path, std::move(text));
+        if (message == "(loaded)") {
+            ++loaded;
+            return;
+        }
+        EXPECT_THAT(message, StartsWith("[ContentLoader::loadText] " + kSamples + "/")) << path;
+        EXPECT_THAT(message, HasSubstr(kSamples + "/" + path + ": ")) << path;
+        EXPECT_THAT(message, Not(HasSubstr("\n"))) << path;
+    };
+    const std::size_t whole = sample.rfind('}') + 1;  // what follows is white space
+    for (std::size_t cut = 0; cut < whole; ++cut) check("fuzz/cut/" + std::to_string(cut) + ".json", sample.substr(0, cut));
+    EXPECT_EQ(loaded, 0);  // no cut of a JSON object is whole
+    for (std::size_t drop = 0; drop < sample.size(); ++drop)
+        check("fuzz/drop/" + std::to_string(drop) + ".json", sample.substr(0, drop) + sample.substr(drop + 1));
+    EXPECT_GT(loaded, 0);  // dropping a space changes nothing
+}
+
+// A double that rounds to a float is taken; one past the float's range is out of range, not infinity.
+TEST_F(ContentTextLoadTest, FloatFieldsTakeWhatAFloatHolds) {
+    struct Case {
+        std::string number;
+        bool loads;
+        float speed;
+    };
+    const float largest = std::numeric_limits<float>::max();
+    const std::vector<Case> cases{
+        {"3.4028235e38", true, largest},    {"-3.4028235e38", true, -largest}, {"3.40282356e38", true, largest},
+        {"1e-60", true, 0.0f},              {"3.4028236e38", false, 0.0f},     {"-1e300", false, 0.0f},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        std::string path = "fuzz/Float" + std::to_string(index++) + ".json";
+        auto load = [&] {
+            return content.loadText(path, R"({"kind": "template", "object": {"components": [{"type": "Mover", "fields": {"_speed": )" +
+                                              c.number + "}}]}}");
+        };
+        if (!c.loads) {
+            EXPECT_THAT(load, ::testing::ThrowsMessage<ContentError>(
+                                  HasSubstr("component 'Mover', field '_speed': " + c.number.substr(0, 2))))
+                << c.number;
+            continue;
+        }
+        GameObject* root = load().templateRoot;
+        ASSERT_NE(root, nullptr) << c.number;
+        EXPECT_EQ(root->getComponent<content_test::Mover>()->speed(), c.speed) << c.number;
+    }
 }
