@@ -237,7 +237,13 @@ template <class F> void readValue(F& value, const nlohmann::ordered_json& in, co
         }
     } else if constexpr (std::is_floating_point_v<F>) {
         if (!in.is_number()) throwExpected("a number", in);
-        value = static_cast<F>(in.get<double>());
+        double number = in.get<double>();
+        if constexpr (std::is_same_v<F, float>) {
+            // Past halfway to the next power of two a double rounds to no float, and the cast is undefined.
+            constexpr double beyondFloat = 0x1.ffffffp+127;
+            if (number >= beyondFloat || number <= -beyondFloat) throwOutOfRange(in);
+        }
+        value = static_cast<F>(number);
     } else if constexpr (std::is_same_v<F, std::string>) {
         if (!in.is_string()) throwExpected("a string", in);
         value = in.get<std::string>();

@@ -326,6 +326,18 @@ TEST_F(ContentLoaderTest, LoadErrorsNameTheFileAndThePlace) {
          "templates/bad/CycleB.json -> templates/bad/CycleA.json (used by " + r + "templates/bad/CycleB.json: object 'B/CycleA') "
          "(used by " + r + "templates/bad/CycleA.json: object 'A/CycleB') (used by " + r +
              "scenes/bad/TemplateCycle.json: object 'CycleA')"},
+        {"scenes/bad/InvalidJson.json",
+         "scenes/bad/InvalidJson.json: line 1, column 53, in 'objects[0]': invalid JSON: syntax error while parsing object key "
+         "- unexpected '}'; expected string literal"},
+        {"scenes/bad/NumberOverflow.json",
+         "data/bad/Overflow.json: line 1, column 69, in 'fields.aiFactor': the number 1e999 is too large to read; write a "
+         "smaller one (referred to by " + r + "scenes/bad/NumberOverflow.json: object 'Land', component 'LandProbe')"},
+        {"scenes/bad/FloatOutOfRange.json",
+         "scenes/bad/FloatOutOfRange.json: object 'Player', component 'Mover', field '_direction[1]': 3.5e+38 is out of range "
+         "for this field"},
+        {"scenes/bad/DuplicateKey.json",
+         "scenes/bad/DuplicateKey.json: line 6, column 78, in 'objects[0].components[0].fields': the key '_speed' appears "
+         "twice in this object (first at line 6, column 53); keep one"},
         {"templates/Group.json", "templates/Group.json: is a 'template' file where a 'scene' file was expected"},
         {"scenes/Missing.json", "scenes/Missing.json: cannot open the file"},
     };
@@ -342,9 +354,7 @@ TEST_F(ContentLoaderTest, LoadErrorsNameTheFileAndThePlace) {
     EXPECT_THAT(rootNames(world->templateStore()), ::testing::UnorderedElementsAre("Group", "Land", "Continent"));
 }
 
-TEST_F(ContentLoaderTest, SyntaxAndPathErrorsAreContentErrorsToo) {
-    EXPECT_THAT([&] { content.loadScene("scenes/bad/InvalidJson.json"); },
-                ::testing::ThrowsMessage<ContentError>(HasSubstr("scenes/bad/InvalidJson.json: invalid JSON: ")));
+TEST_F(ContentLoaderTest, PathErrorsAreContentErrorsToo) {
     EXPECT_THAT([&] { content.loadAsset("../outside.json"); },
                 ::testing::ThrowsMessage<ContentError>(HasSubstr("[ContentLoader::loadAsset] '../outside.json' leaves the content root")));
     EXPECT_THAT([&] { content.loadAsset<PaletteSO>("data/DataSO.json"); },
