@@ -61,7 +61,7 @@ expect_one_line 2 "--data-dir is required" --seed 1
 while IFS='|' read -r text args; do
   [ -n "$text" ] || continue
   read -r -a argv <<< "$args"
-  for i in "${!argv[@]}"; do [ "${argv[$i]}" != "<empty>" ] || argv[$i]=""; done
+  for i in "${!argv[@]}"; do [ "${argv[$i]}" != "<empty>" ] || argv[i]=""; done
   case " $args " in *" --data-dir "*) ;; *) argv=(--data-dir "$work/c" "${argv[@]}") ;; esac
   expect_one_line 2 "$text" "${argv[@]}"
 done <<TABLE

@@ -58,7 +58,7 @@ printf '10 pointer dance 1 2\n' > "$work/bad.script"
 while IFS='|' read -r text args; do
   [ -n "$text" ] || continue
   read -r -a argv <<< "$args"
-  for i in "${!argv[@]}"; do [ "${argv[$i]}" != "<empty>" ] || argv[$i]=""; done
+  for i in "${!argv[@]}"; do [ "${argv[$i]}" != "<empty>" ] || argv[i]=""; done
   expect_refusal "$text" "$game" --frames 2 "${argv[@]}"
 done <<TABLE
 --data-dir: the value is empty: give a directory|--data-dir <empty>
