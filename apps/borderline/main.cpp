@@ -1,6 +1,7 @@
 // borderline: the game in a window. The boot is the simulator's (types, content, scene 0); what
 // differs is the OpenGL backend, the SDL input and the real-time clock. A script or the bot plays on a
 // fixed step instead, so that its frames mean the same game time however fast the machine draws.
+#include "apps/CommandLine.h"
 #include "apps/borderline/FrameStats.h"
 #include "game/app/GameContent.h"
 #include "game/sim/BotPlayer.h"
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
@@ -36,13 +38,30 @@ using Clock = std::chrono::steady_clock;
 // The game time one frame advances when a script or the bot plays.
 constexpr double FIXED_STEP = 1.0 / 60.0;
 
+constexpr int SMALLEST_SIDE = 64;
+constexpr int LARGEST_SIDE = 16384;  // what GL 3.3 drivers give a framebuffer at most
+constexpr std::uint64_t MOST_FRAMES = 1'000'000'000;
+
+// "WxH", the whole text, both sides in range.
 bool parseWindowSize(const std::string& text, int& width, int& height) {
-    int w = 0, h = 0;
+    int w = 0, h = 0, used = 0;
     char x = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 64 || h < 64) return false;
+    if (std::sscanf(text.c_str(), "%d%c%d%n", &w, &x, &h, &used) != 3 || used != static_cast<int>(text.size()) || (x != 'x' && x != 'X'))
+        return false;
+    if (w < SMALLEST_SIDE || h < SMALLEST_SIDE || w > LARGEST_SIDE || h > LARGEST_SIDE) return false;
     width = w;
     height = h;
     return true;
+}
+
+CLI::Validator windowSize() {
+    const std::string range = "WxH, each side from " + std::to_string(SMALLEST_SIDE) + " to " + std::to_string(LARGEST_SIDE);
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            int w = 0, h = 0;
+            return parseWindowSize(text, w, h) ? std::string() : "'" + text + "' is not a window size: give " + range + ", e.g. 540x960";
+        },
+        range, "windowSize");
 }
 
 bool writePng(const engine::Texture& texture, const std::string& path) {
@@ -57,48 +76,54 @@ bool writePng(const engine::Texture& texture, const std::string& path) {
 int main(int argc, char** argv) {
     const auto processStart = Clock::now();
     CLI::App app{"Borderline: throw your groups across the border and take the land"};
-    std::string dataDir;
-    std::string windowSize = "540x960";
+    std::optional<std::string> dataDir;
+    std::string windowText = "540x960";
     bool fullscreen = false;
     std::optional<std::uint64_t> seed;
-    std::string scriptFile;
+    std::optional<std::string> scriptFile;
     bool botPlays = false;
     std::optional<std::uint64_t> frameLimit;
     std::string screenshotFile;
     bool stats = false;
     std::optional<int> msaa;
     std::optional<std::string> contentDir;
-    app.add_option("--data-dir", dataDir, "Directory for saves and preferences (default: $XDG_DATA_HOME/borderline)");
-    app.add_option("--window", windowSize, "Window size WxH in pixels (default 540x960, portrait)");
-    app.add_flag("--fullscreen", fullscreen, "Fill the screen");
-    app.add_option("--seed", seed, "Random seed");
+    app.add_option("--data-dir", dataDir, "Directory for saves and preferences (default: $XDG_DATA_HOME/borderline)")
+        ->type_name("DIR")
+        ->check(apps::directoryToUse());
+    app.add_option("--window", windowText, "Window size WxH in pixels (default 540x960, portrait)")->check(windowSize());
+    app.add_flag("--fullscreen", fullscreen, "Fill the screen")->disable_flag_override();
+    app.add_option("--seed", seed, "Random seed")->check(apps::wholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
     CLI::Option* scriptOption = app.add_option(
         "--script", scriptFile,
         "Play a scripted input timeline (the simulator's format) instead of the mouse; the game clock then advances a fixed "
-        "1/60 s per frame, so a timeline replays the same game on any machine");
+        "1/60 s per frame, so a timeline replays the same game on any machine")
+        ->type_name("FILE")
+        ->check(apps::notEmpty("a script file"));
     app.add_flag("--bot", botPlays, "Let the simulator's bot play (as in borderline-sim), on the same fixed 1/60 s step")
-        ->excludes(scriptOption);
-    app.add_option("--frames", frameLimit, "Quit after N frames")->check(CLI::PositiveNumber);
-    app.add_option("--screenshot", screenshotFile, "Write the last frame to FILE as PNG");
+        ->excludes(scriptOption)
+        ->disable_flag_override();
+    app.add_option("--frames", frameLimit, "Quit after N frames")->check(apps::wholeNumber(1, MOST_FRAMES));
+    app.add_option("--screenshot", screenshotFile, "Write the last frame to FILE as PNG")
+        ->type_name("FILE")
+        ->check(apps::fileToWrite("a file for the PNG"));
     app.add_option("--msaa", msaa, "Multisampling: 0 (off), 2, 4 or 8 samples (default 4 on a GPU, off on a software renderer)")
-        ->check(CLI::IsMember({0, 2, 4, 8}));
-    app.add_flag("--stats", stats, "At exit print frames, start-up time, frame times and draw calls");
-    app.add_option("--content", contentDir, "The game's content folder (default: ../share/borderline/content beside the program)");
+        ->check(apps::oneOf({"0", "2", "4", "8"}));
+    app.add_flag("--stats", stats, "At exit print frames, start-up time, frame times and draw calls")->disable_flag_override();
+    app.add_option("--content", contentDir, "The game's content folder (default: ../share/borderline/content beside the program)")
+        ->type_name("DIR")
+        ->check(apps::notEmpty("the game's content folder"));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "borderline: %s (see --help)\n", e.what());
+        std::fprintf(stderr, "borderline: %s (see --help)\n", apps::describe(e).c_str());
         return 2;
     }
     engine::WindowSettings settings;
     settings.fullscreen = fullscreen;
     if (msaa) settings.samples = *msaa;
-    if (!parseWindowSize(windowSize, settings.width, settings.height)) {
-        std::fprintf(stderr, "borderline: --window wants WxH with both sides at least 64, e.g. 540x960 (got '%s')\n", windowSize.c_str());
-        return 2;
-    }
+    parseWindowSize(windowText, settings.width, settings.height);  // checked above
     std::filesystem::path content;
     try {
         content = engine::ContentDirectory::forThisProgram(contentDir);
@@ -106,13 +131,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "borderline: %s\n", e.what());
         return 2;
     }
-    if (!engine::GlWindow::displayAvailable()) {
-        std::fprintf(stderr, "borderline: no display: set DISPLAY, run it under xvfb-run -a, or use borderline-sim for headless play\n");
+    // Read before any window: a script that does not open or parse is a bad value like any other.
+    std::shared_ptr<engine::ScriptedInputDriver> script;
+    try {
+        if (scriptFile) script = engine::ScriptedInputDriver::fromFile(*scriptFile);
+        else if (botPlays) script = std::make_shared<engine::ScriptedInputDriver>();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "borderline: --script: %s\n", e.what());
+        return 2;
+    }
+    if (const std::string problem = engine::GlWindow::displayProblem(); !problem.empty()) {
+        std::fprintf(stderr, "borderline: %s\n", problem.c_str());
         return 2;
     }
 
     try {
-        if (!dataDir.empty()) engine::DataDirectory::setOverride(dataDir);
+        if (dataDir) engine::DataDirectory::setOverride(*dataDir);
         if (seed) engine::Random::setSeed(*seed);
         registerGameTypes();
 
@@ -123,9 +157,6 @@ int main(int argc, char** argv) {
         auto backend = std::make_unique<engine::GlRenderBackend>();
         engine::GlRenderBackend& gl = *backend;
         world.addModule<engine::RenderModule>(std::move(backend));
-        std::shared_ptr<engine::ScriptedInputDriver> script;
-        if (!scriptFile.empty()) script = engine::ScriptedInputDriver::fromFile(scriptFile);
-        else if (botPlays) script = std::make_shared<engine::ScriptedInputDriver>();
         const bool fixedStep = script != nullptr;
         auto input = std::make_shared<engine::SdlInputDriver>(script);
         world.moduleOrAdd<engine::InputModule>().setDriver(input);

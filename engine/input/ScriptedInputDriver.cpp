@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace engine {
 
@@ -20,9 +21,10 @@ void ScriptedInputDriver::schedule(const char* method, Event event) {
         throw std::invalid_argument(std::string("[ScriptedInputDriver::") + method + "] Frame " + std::to_string(event.frame) +
                                     " has already been read; the next frame is " + std::to_string(_frame) + ".");
     // After every event of the same or an earlier frame: same-frame events keep their order.
-    auto at = std::upper_bound(_events.begin() + static_cast<std::ptrdiff_t>(_next), _events.end(), event.frame,
+    auto at = std::upper_bound(_events.begin(), _events.end(), event.frame,
                                [](std::uint64_t frame, const Event& e) { return frame < e.frame; });
     _events.insert(at, event);
+    _lastEventFrame = std::max(_lastEventFrame, event.frame);
 }
 
 void ScriptedInputDriver::pointerDown(std::uint64_t frame, const glm::vec2& position) {
@@ -155,7 +157,10 @@ RawInputState ScriptedInputDriver::poll() {
     _keysPressedThisFrame.reset();
     _keysReleasedThisFrame.reset();
 
-    while (_next < _events.size() && _events[_next].frame <= _frame) apply(_events[_next++]);
+    while (!_events.empty() && _events.front().frame <= _frame) {
+        apply(_events.front());
+        _events.pop_front();
+    }
     ++_frame;
 
     RawInputState out = _state;

@@ -38,10 +38,10 @@
 #include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 
@@ -72,9 +72,12 @@ public:
     std::uint64_t touchDrag(std::uint64_t frame, int fingerId, const glm::vec2& from, const glm::vec2& to, int moveFrames);
 
     std::uint64_t nextFrame() const { return _frame; }  // the frame the next poll reads
-    bool finished() const { return _next >= _events.size(); }
-    // The last frame that has an event; 0 when there are none.
-    std::uint64_t lastEventFrame() const { return _events.empty() ? 0 : _events.back().frame; }
+    bool finished() const { return _events.empty(); }
+    // The last frame that has an event, played or not; 0 when there are none.
+    std::uint64_t lastEventFrame() const { return _lastEventFrame; }
+    // Events scheduled and not yet played. A played event is dropped, so a bot that schedules as it goes
+    // holds only what lies ahead, however long it plays.
+    std::size_t heldEvents() const { return _events.size(); }
 
     RawInputState poll() override;
 
@@ -90,8 +93,8 @@ private:
     void schedule(const char* method, Event event);
     void apply(const Event& event);
 
-    std::vector<Event> _events;  // by frame, then in the order scheduled
-    std::size_t _next = 0;
+    std::deque<Event> _events;  // not yet played: by frame, then in the order scheduled
+    std::uint64_t _lastEventFrame = 0;
     std::uint64_t _frame = 0;
 
     RawInputState _state;

@@ -27,6 +27,8 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <set>
+#include <string_view>
 #include <stdexcept>
 
 namespace {
@@ -44,6 +46,26 @@ int playerThrowCount() {
     GroupController* controller = engine::findObjectOfType<GroupController>();
     return controller ? controller->throwCount() : 0;
 }
+
+// Hands on the first warning or error of each kind while it lives.
+class ProblemWatch {
+public:
+    explicit ProblemWatch(const CampaignRunner::ProblemHandler& handler) {
+        _sink = engine::Log::addSink([this, &handler](engine::LogLevel level, std::string_view text) {
+            if (level == engine::LogLevel::Info || !handler) return;
+            const std::size_t close = text.find(']');
+            const std::string_view kind = text.starts_with('[') && close != std::string_view::npos ? text.substr(0, close + 1) : text;
+            if (_seen.emplace(kind).second) handler(level, std::string(text));
+        });
+    }
+    ~ProblemWatch() { engine::Log::removeSink(_sink); }
+    ProblemWatch(const ProblemWatch&) = delete;
+    ProblemWatch& operator=(const ProblemWatch&) = delete;
+
+private:
+    int _sink = 0;
+    std::set<std::string, std::less<>> _seen;
+};
 
 }  // namespace
 
@@ -71,8 +93,9 @@ std::optional<std::pair<int, int>> CampaignRunner::readSavedProgress(const std::
     }
 }
 
-CampaignSummary CampaignRunner::run(const std::function<void(const BattleRecord&)>& onBattle) {
+CampaignSummary CampaignRunner::run(const BattleHandler& onBattle, const ProblemHandler& onProblem) {
     const auto wallStart = std::chrono::steady_clock::now();
+    ProblemWatch problems(onProblem);
     registerGameTypes();
     engine::DataDirectory::setOverride(_options.dataDir);
     engine::Random::setSeed(_options.seed);
@@ -166,6 +189,10 @@ CampaignSummary CampaignRunner::run(const std::function<void(const BattleRecord&
     }
 
     summary.gameSeconds = world.timeState().time;
+    if (LevelManager* levels = LevelManager::instance(); levels && levels->data()) {
+        summary.progressContinent = levels->data()->continent;
+        summary.progressLandId = levels->data()->landId;
+    }
     world.quit();
     const auto wallEnd = std::chrono::steady_clock::now();
     summary.wallSeconds = std::chrono::duration<double>(wallEnd - wallStart).count();
@@ -173,6 +200,8 @@ CampaignSummary CampaignRunner::run(const std::function<void(const BattleRecord&
     if (auto saved = readSavedProgress(_options.dataDir)) {
         summary.savedContinent = saved->first;
         summary.savedLandId = saved->second;
+        summary.progressSaved = !summary.progressContinent ||
+                                (summary.savedContinent == summary.progressContinent && summary.savedLandId == summary.progressLandId);
     }
     return summary;
 }

@@ -4,6 +4,8 @@
 #include "game/battle/Teams.h"
 #include "game/sim/BotPlayer.h"
 
+#include "engine/core/Log.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -43,6 +45,11 @@ struct CampaignSummary {
     bool wrapped = false;      // the progress went past the last continent back to the first
     std::optional<int> savedContinent;  // as read back from the save file
     std::optional<int> savedLandId;
+    // The progress the game holds at the end of the run, and whether the save file holds the same. It does
+    // not when the last saves failed (a read-only or full data directory): what was won since is lost.
+    std::optional<int> progressContinent;
+    std::optional<int> progressLandId;
+    bool progressSaved = false;
 };
 
 class CampaignRunner {
@@ -52,9 +59,15 @@ public:
 
     explicit CampaignRunner(CampaignOptions options);
 
-    // Runs until the stop rule holds; `onBattle` hears of every battle as it ends. Throws what the game
-    // throws while loading (a broken content file, say).
-    CampaignSummary run(const std::function<void(const BattleRecord&)>& onBattle = nullptr);
+    using BattleHandler = std::function<void(const BattleRecord&)>;
+    using ProblemHandler = std::function<void(engine::LogLevel, const std::string&)>;
+
+    // Runs until the stop rule holds; `onBattle` hears of every battle as it ends, `onProblem` of the first
+    // warning or error line of each kind logged meanwhile (the kind is the "[Class::method]" it starts
+    // with), so a save that fails on every battle is told once; it runs inside the logging call and must
+    // not throw. Throws what the game throws while loading (a broken content file, say), and what
+    // `onBattle` throws.
+    CampaignSummary run(const BattleHandler& onBattle = nullptr, const ProblemHandler& onProblem = nullptr);
 
     // The progress record in a data directory's save file, or nothing when it is missing or unreadable.
     static std::optional<std::pair<int, int>> readSavedProgress(const std::filesystem::path& dataDir);

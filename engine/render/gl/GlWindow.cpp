@@ -8,19 +8,51 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
+#include <string>
 
 namespace engine {
 
 namespace {
 
-bool envSet(const char* name) {
+std::string envText(const char* name) {
     const char* v = std::getenv(name);
-    return v && *v;
+    return v ? v : "";
 }
 
 }  // namespace
 
-bool GlWindow::displayAvailable() { return envSet("SDL_VIDEODRIVER") || envSet("DISPLAY") || envSet("WAYLAND_DISPLAY"); }
+std::string GlWindow::displayProblem() {
+    const std::string named = envText("SDL_VIDEODRIVER");
+    const std::string x11 = envText("DISPLAY");
+    const std::string wayland = envText("WAYLAND_DISPLAY");
+    const std::string todo = "start its server, run under xvfb-run -a, draw off-screen with SDL_VIDEODRIVER=offscreen, or play headless with borderline-sim";
+    if (!named.empty()) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return {};
+        }
+        const std::string reason = SDL_GetError();
+        if (!x11.empty()) return "cannot open display '" + x11 + "' with SDL_VIDEODRIVER=" + named + " (SDL: " + reason + "); " + todo;
+        return "cannot start the video driver '" + named + "' (SDL: " + reason + "); " + todo;
+    }
+    if (x11.empty() && wayland.empty())
+        return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set; set DISPLAY, run under xvfb-run -a, draw off-screen with "
+               "SDL_VIDEODRIVER=offscreen, or play headless with borderline-sim";
+    // Only the drivers for the displays that are set: left to itself SDL would try the others (Wayland's
+    // library prints its own complaint) and end on its off-screen driver.
+    std::string reason;
+    for (const auto& [driver, display] : {std::pair<const char*, std::string>{"x11", x11}, {"wayland", wayland}}) {
+        if (display.empty()) continue;
+        if (SDL_VideoInit(driver) == 0) {
+            SDL_VideoQuit();
+            return {};
+        }
+        if (reason.empty()) reason = SDL_GetError();
+    }
+    if (!x11.empty()) return "cannot open display '" + x11 + "' (SDL: " + reason + "); " + todo;
+    return "cannot open the Wayland display '" + wayland + "' (SDL: " + reason + "); " + todo;
+}
 
 GlWindow::GlWindow(const WindowSettings& settings) {
     keepGlDriverLoadedForLeakReports();

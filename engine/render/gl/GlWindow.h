@@ -22,9 +22,11 @@ struct WindowSettings {
 
 class GlWindow {
 public:
-    // False when no display is reachable (no DISPLAY or WAYLAND_DISPLAY) and no video driver was
-    // chosen with SDL_VIDEODRIVER; SDL would otherwise fall back to drawing nowhere.
-    static bool displayAvailable();
+    // Empty when a window can be shown; otherwise one line naming the display that cannot be used and
+    // what to do. It opens the display to know: DISPLAY may name an X server that is not there, and SDL,
+    // finding none, falls back to its off-screen driver and draws where nobody sees. A driver named in
+    // SDL_VIDEODRIVER is taken as asked (offscreen is how the screenshot tests run).
+    static std::string displayProblem();
 
     // Throws "[GlWindow::GlWindow] ..." with SDL's reason when the window or context cannot be made.
     explicit GlWindow(const WindowSettings& settings);

@@ -262,6 +262,36 @@ TEST_F(InputTest, SchedulingAFrameAlreadyReadThrows) {
     EXPECT_TRUE(driver->finished());
 }
 
+// The simulator's bot schedules one gesture after another for as long as it runs: the driver must hold
+// what lies ahead, not everything it has played, and still play every gesture whole.
+TEST(ScriptedInputDriverRun, HoldsOnlyTheEventsAheadOverALongRun) {
+    ScriptedInputDriver driver;
+    constexpr int GESTURES = 5000;
+    constexpr int DRAG_FRAMES = 12;
+    // A drag (a move and a press, the steps, a release), a click (a move, a press, a release), a key press.
+    constexpr std::size_t EVENTS_PER_GESTURE = 2 + DRAG_FRAMES + 1 + 3 + 2;
+    std::size_t mostHeld = 0;
+    int pointerReleases = 0, keyTaps = 0;
+    bool wasDown = false;
+    for (int g = 0; g < GESTURES; ++g) {
+        const std::uint64_t release = driver.drag(driver.nextFrame(), {10, 10}, {200, 300}, DRAG_FRAMES);
+        driver.click(release + 2, {50, 60});
+        driver.keyPress(release + 2, KeyCode::F1);
+        mostHeld = std::max(mostHeld, driver.heldEvents());
+        while (!driver.finished()) {
+            const RawInputState state = driver.poll();
+            if (wasDown && !state.mouseButtons[0]) ++pointerReleases;
+            wasDown = state.mouseButtons[0];
+            if (state.keys.test(static_cast<std::size_t>(KeyCode::F1))) ++keyTaps;
+        }
+    }
+    EXPECT_EQ(mostHeld, EVENTS_PER_GESTURE);
+    EXPECT_EQ(driver.heldEvents(), 0u);
+    EXPECT_EQ(pointerReleases, 2 * GESTURES) << "every drag and every click is played to its release";
+    EXPECT_EQ(keyTaps, GESTURES);
+    EXPECT_EQ(driver.lastEventFrame(), driver.nextFrame() - 1) << "the last event's frame outlives the event";
+}
+
 TEST(ScriptedInputText, CommentsBlankLinesAndCaseAreAccepted) {
     auto driver = ScriptedInputDriver::fromText("# a drag\n"
                                                 "\n"

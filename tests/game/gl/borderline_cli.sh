@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # borderline from the outside, off-screen: a script or the bot plays on a fixed 1/60 s step, so the same
-# run draws the same last frame every time; --bot and --script together, or a --content that is not a
-# folder, are one line and exit code 2.
+# run draws the same last frame every time; a display that cannot be opened, and a bad value of any
+# option, are one line and exit code 2.
 set -euo pipefail
 game="$1"
 work="$(mktemp -d)"
@@ -33,13 +33,63 @@ cmp -s "$work/bot1.png" "$work/bot2.png" || { echo "the bot played differently o
 
 "$game" --help | grep -q "fixed 1/60 s per frame" || { echo "--help does not say that --script runs on a fixed step"; exit 1; }
 
-for args in "--bot --script $work/war.script" "--content $work/none"; do
+# runs: what stderr's one line holds | the options; exit code 2
+expect_refusal() {
+  local want_text="$1"
+  shift
   set +e
-  # shellcheck disable=SC2086
-  "$game" $args > "$work/out.txt" 2> "$work/err.txt"
-  code=$?
+  timeout 60 "$@" > "$work/out.txt" 2> "$work/err.txt"
+  local code=$?
   set -e
-  [ "$code" -eq 2 ] || { echo "'$args' exited with $code, not 2"; exit 1; }
-  [ "$(wc -l < "$work/err.txt")" -eq 1 ] || { echo "'$args' did not give one line:"; cat "$work/err.txt"; exit 1; }
-done
-echo "borderline: scripted and bot runs repeat frame for frame; --bot and --script exclude each other; a bad --content is one line"
+  [ "$code" -eq 2 ] || { echo "'$*' exited with $code, not 2:"; cat "$work/err.txt"; exit 1; }
+  [ "$(wc -l < "$work/err.txt")" -eq 1 ] || { echo "'$*' did not give one line on stderr:"; cat "$work/err.txt"; exit 1; }
+  grep -qF -- "$want_text" "$work/err.txt" || { echo "'$*' did not say '$want_text':"; cat "$work/err.txt"; exit 1; }
+}
+
+# No usable display: a DISPLAY where no X server answers, with the X11 driver named and without (SDL would
+# then draw off-screen, unseen), and none at all.
+expect_refusal "borderline: cannot open display ':12345'" env DISPLAY=:12345 SDL_VIDEODRIVER=x11 "$game" --frames 30 --data-dir "$work/d"
+expect_refusal "borderline: cannot open display ':12345'" env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:12345 "$game" --frames 30 --data-dir "$work/d"
+expect_refusal "borderline: no display: neither DISPLAY nor WAYLAND_DISPLAY is set" env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u DISPLAY "$game" --frames 30 --data-dir "$work/d"
+
+# Every option with bad values: the option, the value and what it takes, in plain numbers.
+# what the line says | the options ("<empty>" is an empty argument)
+printf '10 pointer dance 1 2\n' > "$work/bad.script"
+while IFS='|' read -r text args; do
+  [ -n "$text" ] || continue
+  read -r -a argv <<< "$args"
+  for i in "${!argv[@]}"; do [ "${argv[$i]}" != "<empty>" ] || argv[i]=""; done
+  expect_refusal "$text" "$game" --frames 2 "${argv[@]}"
+done <<TABLE
+--data-dir: the value is empty: give a directory|--data-dir <empty>
+--data-dir: '$work/war.script' is a file, not a directory|--data-dir $work/war.script
+--window: '10x10' is not a window size: give WxH, each side from 64 to 16384, e.g. 540x960|--window 10x10
+--window: '20000x960' is not a window size|--window 20000x960
+--window: '540x960px' is not a window size|--window 540x960px
+--window: 'wide' is not a window size|--window wide
+--fullscreen takes no value|--fullscreen=2
+--seed: -1 is out of range: give a whole number from 0 to 18446744073709551615|--seed -1
+--seed: 'x' is not a number|--seed x
+--script: the value is empty: give a script file|--script <empty>
+--script: [ScriptedInputDriver::fromFile] Cannot open "$work/none"|--script $work/none
+--script: [ScriptedInputDriver::fromText] $work/bad.script:1: pointer takes down|--script $work/bad.script
+--script excludes --bot|--bot --script $work/war.script
+--bot takes no value|--bot=1
+--frames: 0 is out of range: give a whole number from 1 to 1000000000|--frames 0
+--frames: 'abc' is not a number: give a whole number from 1 to 1000000000|--frames abc
+--frames: 2.5 is not a whole number|--frames 2.5
+--screenshot: the value is empty: give a file for the PNG|--screenshot <empty>
+--screenshot: '$work' is a directory|--screenshot $work
+--screenshot: the folder '$work/none' of '$work/none/shot.png' does not exist|--screenshot $work/none/shot.png
+--msaa: '3' is not one of 0, 2, 4, 8|--msaa 3
+--stats takes no value|--stats=yes
+--content: the value is empty: give the game's content folder|--content <empty>
+--content $work/none is not a folder|--content $work/none
+The following argument was not expected: extra|extra
+TABLE
+
+# The edges of the ranges are taken.
+mkdir -p "$work/edge"
+"$game" --frames 1 --window 64x64 --msaa 0 --seed 18446744073709551615 --data-dir "$work/edge" > "$work/edge.log" 2>&1 ||
+  { echo "the edges of the ranges were refused:"; cat "$work/edge.log"; exit 1; }
+echo "borderline: scripted and bot runs repeat frame for frame; no display and every bad option value are one line, exit code 2"

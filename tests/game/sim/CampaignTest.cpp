@@ -7,13 +7,17 @@
 #include "engine/core/LogCapture.h"
 #include "engine/platform/AtomicFile.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -37,9 +41,17 @@ protected:
         return o;
     }
 
-    std::vector<BattleRecord> play(const CampaignOptions& o, CampaignSummary* summary = nullptr) {
+    struct Problem {
+        engine::LogLevel level;
+        std::string text;
+    };
+
+    std::vector<BattleRecord> play(const CampaignOptions& o, CampaignSummary* summary = nullptr, std::vector<Problem>* problems = nullptr) {
         std::vector<BattleRecord> records;
-        CampaignSummary s = CampaignRunner(o).run([&](const BattleRecord& r) { records.push_back(r); });
+        CampaignSummary s = CampaignRunner(o).run([&](const BattleRecord& r) { records.push_back(r); },
+                                                  [&](engine::LogLevel level, const std::string& text) {
+                                                      if (problems) problems->push_back({level, text});
+                                                  });
         if (summary) *summary = s;
         return records;
     }
@@ -114,6 +126,57 @@ TEST_F(CampaignTest, TheFirstSaveHoldsTheProgressRecordInTheFileLayout) {
     EXPECT_EQ(record["version"], 100);
     // The wrapper is exact: what it decodes to encodes back to the same bytes.
     EXPECT_EQ(Tovik::SaveFileCodec::encode(Tovik::SaveFileCodec::decode(bytes)), bytes);
+}
+
+// A save that cannot be written leaves the run going; the runner tells of it once, however often the game
+// tries again, and says that the progress at the end of the run is not on disk.
+TEST_F(CampaignTest, SavesThatFailAreToldOnceAndTheProgressCountsAsNotSaved) {
+    auto saveWarnings = [](const engine::LogCapture& log) {
+        return std::count_if(log.lines().begin(), log.lines().end(), [](const engine::LogLine& line) {
+            return line.level == engine::LogLevel::Warning && line.text.find("DataSO_0.sdata") != std::string::npos;
+        });
+    };
+    {
+        SCOPED_TRACE("a file stands where the save folder goes: nothing is ever saved");
+        std::ofstream(dataDir / "savedata") << "not a folder";
+        engine::LogCapture log;
+        CampaignSummary summary;
+        std::vector<Problem> problems;
+        ASSERT_EQ(play(options(2), &summary, &problems).size(), 2u);
+        EXPECT_GE(saveWarnings(log), 3) << "the game tries to save on the first launch and after each battle";
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].level, engine::LogLevel::Warning);
+        EXPECT_THAT(problems[0].text, testing::AllOf(testing::HasSubstr("DataSO_0.sdata"), testing::HasSubstr("Not a directory")));
+        EXPECT_FALSE(summary.progressSaved);
+        EXPECT_EQ(summary.progressLandId, 2);
+        EXPECT_EQ(summary.savedLandId, std::nullopt);
+        fs::remove(dataDir / "savedata");
+    }
+    {
+        SCOPED_TRACE("the saves work");
+        CampaignSummary summary;
+        std::vector<Problem> problems;
+        play(options(2), &summary, &problems);
+        EXPECT_TRUE(problems.empty()) << problems.front().text;
+        EXPECT_TRUE(summary.progressSaved);
+        ASSERT_EQ(CampaignRunner::readSavedProgress(dataDir), std::make_pair(0, 2));
+    }
+    {
+        SCOPED_TRACE("the old save reads, but no new one can be written: the file holds land 2, the game land 3");
+        // The atomic write makes its temporary file beside the save, named after this process.
+        fs::create_directories(dataDir / "savedata" / ("DataSO_0.sdata.tmp-" + std::to_string(::getpid())));
+        CampaignSummary summary;
+        std::vector<Problem> problems;
+        std::vector<BattleRecord> battles = play(options(1), &summary, &problems);
+        ASSERT_EQ(battles.size(), 1u);
+        EXPECT_EQ(battles[0].land, 2);
+        ASSERT_EQ(battles[0].winner, Teams::PLAYER);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_THAT(problems[0].text, testing::AllOf(testing::HasSubstr("DataSO_0.sdata"), testing::HasSubstr("Is a directory")));
+        EXPECT_FALSE(summary.progressSaved);
+        EXPECT_EQ(summary.progressLandId, 3);
+        EXPECT_EQ(summary.savedLandId, 2);
+    }
 }
 
 TEST_F(CampaignTest, TheSameSeedPlaysTheSameCampaignLineForLine) {
