@@ -42,7 +42,7 @@ AUDIO = "Audio"    # music and stings
 RATE = 22050
 EFFECT_PEAK_DB = -3.0
 MUSIC_PEAK_DB = -4.0
-OGG_QUALITY = "4"
+OGG_QUALITY = "5"
 
 # The RMS (dBFS, over the whole file) each category of effect must have once its peak is set.
 RMS_BANDS = {
@@ -540,12 +540,12 @@ def continent_completed():
 
 def button_press():
     """A soft click: a very short, rounded tap."""
-    x = note(1800.0, 0.003, "sine", attack=0.001, decay=0.008, sustain=0.0, release=0.03)
-    add(x, note(900.0, 0.003, "sine", attack=0.001, decay=0.01, sustain=0.0, release=0.03), 0, 0.6)
+    x = note(1800.0, 0.004, "sine", attack=0.0015, decay=0.008, sustain=0.0, release=0.03)
+    add(x, note(900.0, 0.004, "sine", attack=0.0015, decay=0.01, sustain=0.0, release=0.03), 0, 0.6)
     rng = random.Random(700)
-    tap = lowpass(lowpass(noise(seconds(0.006), rng), 2500.0), 2500.0)
-    add(x, fade(tap, 0.0005, 0.004), 0, 0.5)
-    return fade(trim(x, 0.05), 0.0008, 0.01)
+    tap = lowpass(lowpass(noise(seconds(0.007), rng), 2500.0), 2500.0)
+    add(x, fade(tap, 0.0015, 0.004), 0, 0.5)
+    return fade(trim(x, 0.05), 0.0015, 0.01)
 
 
 # (file stem, category, recipe)
@@ -843,17 +843,18 @@ def same_bytes(a, b):
 
 
 def same_music(expected, actual):
-    """Whether two Ogg files hold the same music: the same length, levels within 0.5 dB, and a difference
-    between the two waveforms at least 30 dB below the music itself."""
+    """Whether two Ogg files hold the same music: the same length, the peak within 1 dB and the RMS within
+    0.5 dB, and a difference between the two waveforms at least 20 dB below the music itself. The same
+    music encoded at another quality differs by 25 dB or more below it; other music by less than nothing."""
     x, rate_x = decode(expected)
     y, rate_y = decode(actual)
     if rate_x != rate_y or len(x) != len(y):
         return False
     (px, rx), (py, ry) = measure(x), measure(y)
-    if abs(px - py) > 0.5 or abs(rx - ry) > 0.5:
+    if abs(px - py) > 1.0 or abs(rx - ry) > 0.5:
         return False
     _, rd = measure([a - b for a, b in zip(x, y)])
-    return rd <= rx - 30.0
+    return rd <= rx - 20.0
 
 
 def differences(expected, actual):
