@@ -9,9 +9,10 @@ changing the tables below, and commit what it writes:
     tools/content/make_content.py            # checks the tables, then replaces content/ as a whole
     tools/content/make_content.py --check    # exit 1 and list the files when content/ is not what it writes
 
-content/ holds only what this script writes. The tables are checked before anything is written; the
-files are written into a fresh folder beside content/ that then takes its place, so a failure leaves
-content/ as it was.
+content/ holds only what this script writes, but for content/Resources/ (the sounds and the music), which
+tools/sound/make_sounds.py writes: a run carries it over untouched and --check leaves it out. The tables are
+checked before anything is written; the files are written into a fresh folder beside content/ that then
+takes its place, so a failure leaves content/ as it was.
 
 Each land draws its random values from its own generator, seeded from its continent's name and its
 number there, and always draws the same values in the same order (draw_land), so its layout belongs to
@@ -38,6 +39,9 @@ REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 CONTENT = os.path.join(REPO, "content")
 COUNTRY_TYPE_HEADER = os.path.join(REPO, "game", "data", "CountryType.h")
 FONT_SOURCE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"  # Debian's fonts-dejavu-core
+# The folder under content/ that tools/sound/make_sounds.py owns, with its own --check (Sounds.Generated).
+# Rebuilding the sounds on every content run would make this script slow and tie it to the audio tools.
+SOUND_FOLDER = "Resources"
 
 # ---------------------------------------------------------------------------------------------- tables
 
@@ -374,6 +378,8 @@ class Output:
         self.written = set()
 
     def path(self, path):
+        if path.split("/")[0] == SOUND_FOLDER:
+            raise RuntimeError(f"{path}: {SOUND_FOLDER}/ belongs to tools/sound/make_sounds.py")
         if path in self.written:
             # Two tables naming the same file would have the second overwrite the first unseen.
             raise RuntimeError(f"{path} would be written twice")
@@ -1132,8 +1138,11 @@ def generate(tables, folder):
 
 
 def files_under(folder):
+    """The files under `folder` by relative path, leaving out the sound folder, which is not ours."""
     found = set()
-    for here, _, names in os.walk(folder):
+    for here, dirs, names in os.walk(folder):
+        if here == folder and SOUND_FOLDER in dirs:
+            dirs.remove(SOUND_FOLDER)
         for name in names:
             found.add(os.path.relpath(os.path.join(here, name), folder).replace(os.sep, "/"))
     return found
@@ -1154,7 +1163,8 @@ def differences(expected, actual):
 
 
 def replace_content(tables, target):
-    """Writes into a new folder beside `target`, then swaps it in: `target` is never half written."""
+    """Writes into a new folder beside `target`, then swaps it in: `target` is never half written. The sound
+    folder moves over from the old `target` as it is."""
     parent = os.path.dirname(os.path.abspath(target))
     fresh = tempfile.mkdtemp(prefix=".content-new-", dir=parent)
     umask = os.umask(0)
@@ -1165,12 +1175,23 @@ def replace_content(tables, target):
     except BaseException:
         shutil.rmtree(fresh)
         raise
+    sounds, carried = os.path.join(target, SOUND_FOLDER), os.path.join(fresh, SOUND_FOLDER)
+    if os.path.isdir(sounds):
+        os.rename(sounds, carried)
     old = None
-    if os.path.exists(target):
-        old = tempfile.mkdtemp(prefix=".content-old-", dir=parent)
-        os.rmdir(old)
-        os.rename(target, old)
-    os.rename(fresh, target)
+    try:
+        if os.path.exists(target):
+            old = tempfile.mkdtemp(prefix=".content-old-", dir=parent)
+            os.rmdir(old)
+            os.rename(target, old)
+        os.rename(fresh, target)
+    except BaseException:
+        if old and not os.path.exists(target):
+            os.rename(old, target)
+        if os.path.isdir(carried):
+            os.rename(carried, sounds)
+        shutil.rmtree(fresh, ignore_errors=True)
+        raise
     if old:
         shutil.rmtree(old)
     return written

@@ -66,6 +66,11 @@ def snapshot(folder):
     return found
 
 
+def changed_paths(before, after):
+    """The paths whose bytes differ between two snapshots: short to print when a test fails."""
+    return sorted(path for path in set(before) | set(after) if before.get(path) != after.get(path))
+
+
 def generated(tables):
     """The content the tables give, as {path: bytes}."""
     with tempfile.TemporaryDirectory() as folder:
@@ -232,6 +237,75 @@ class WritingTest(unittest.TestCase):
         self.assertEqual(listed, [["differs:", "data/DataSO.json"], ["extra:", "data/levels/Stray.json"],
                                   ["missing:", "materials/Sea.json"]])
         self.assertEqual(snapshot(self.repo), before)
+
+    def plant_sounds(self):
+        """A sound folder as the sound script leaves it: files this script never writes."""
+        planted = {"Resources/Sounds/Pull_1.wav": b"RIFF pull", "Resources/Audio/MapTheme.ogg": b"OggS map"}
+        for path, data in planted.items():
+            os.makedirs(os.path.dirname(os.path.join(self.content, path)), exist_ok=True)
+            with open(os.path.join(self.content, path), "wb") as f:
+                f.write(data)
+        return planted
+
+    def test_the_run_carries_the_sound_folder_over_untouched(self):
+        self.assertEqual(self.run_script().returncode, 0)
+        planted = self.plant_sounds()
+        os.utime(os.path.join(self.content, "Resources/Sounds/Pull_1.wav"), (1_000_000, 1_000_000))
+        self.assertEqual(self.run_script().returncode, 0)
+        for path, data in planted.items():
+            with open(os.path.join(self.content, path), "rb") as f:
+                self.assertEqual(f.read(), data, path)
+        self.assertEqual(os.stat(os.path.join(self.content, "Resources/Sounds/Pull_1.wav")).st_mtime, 1_000_000,
+                         "the sound files were copied or rewritten, not moved over")
+        self.assertEqual([n for n in os.listdir(self.repo) if n.startswith(".content-")], [])
+
+    def test_a_failure_while_writing_leaves_the_sound_folder_in_place(self):
+        self.assertEqual(self.run_script().returncode, 0)
+        self.plant_sounds()
+        before = snapshot(self.repo)
+        with mock.patch.object(mc, "write_game_scene", side_effect=RuntimeError("disk full")):
+            with self.assertRaises(RuntimeError):
+                mc.replace_content(shipped(), self.content)
+        self.assertEqual(changed_paths(before, snapshot(self.repo)), [])
+
+    def test_a_failure_while_swapping_puts_the_sound_folder_back(self):
+        self.assertEqual(self.run_script().returncode, 0)
+        self.plant_sounds()
+        before = snapshot(self.repo)
+        real_rename = os.rename
+
+        def rename(src, dst):
+            if os.path.basename(src).startswith(".content-new-"):
+                raise OSError("device busy")
+            real_rename(src, dst)
+
+        with mock.patch.object(mc.os, "rename", side_effect=rename):
+            with self.assertRaisesRegex(OSError, "device busy"):
+                mc.replace_content(shipped(), self.content)
+        self.assertEqual(changed_paths(before, snapshot(self.repo)), [])
+
+    def test_check_leaves_the_sound_folder_out(self):
+        self.assertEqual(self.run_script().returncode, 0)
+        self.plant_sounds()
+        passed = self.run_script("--check")
+        self.assertEqual(passed.returncode, 0, passed.stderr)
+        # Beside the sound folder, a stray file is still seen.
+        with open(os.path.join(self.content, "Stray.json"), "w") as f:
+            f.write("{}")
+        failed = self.run_script("--check")
+        self.assertEqual(failed.returncode, 1)
+        self.assertEqual([line.split()[:2] for line in failed.stderr.splitlines()[1:]], [["extra:", "Stray.json"]])
+
+    def test_the_generator_never_writes_into_the_sound_folder(self):
+        with tempfile.TemporaryDirectory() as folder:
+            mc.out = mc.Output(folder)
+            try:
+                with self.assertRaisesRegex(RuntimeError, "belongs to tools/sound/make_sounds.py"):
+                    mc.write_json("Resources/Sounds/Table.json", {})
+            finally:
+                mc.out = None
+            self.assertEqual(os.listdir(folder), [])
+        self.assertNotIn("Resources", {path.split("/")[0] for path in generated(shipped())})
 
     def test_the_run_replaces_what_is_not_written_any_more(self):
         self.assertEqual(self.run_script().returncode, 0)
