@@ -38,7 +38,13 @@ int Database::getPreviousVersionNumber() {
     if (file.status == Status::Undecodable && file.size == 0) {
         engine::Log::warning("[Database::getPreviousVersionNumber] file.Length = 0 ");
     } else if (file.status == Status::Unreadable || file.status == Status::Undecodable) {
-        engine::Log::error("[Database::getPreviousVersionNumber] Error: " + file.reason);
+        // The codec's reasons name themselves ("[SaveFileCodec::decode] ..."); the reader's say what the file is.
+        const std::string reason = file.reason.rfind('[', 0) == 0
+                                       ? file.reason
+                                       : "The save file '" + path.string() + "' " +
+                                             (file.status == Status::Unreadable ? "could not be read: " : "cannot be decoded: ") +
+                                             file.reason + ".";
+        engine::Log::error("[Database::getPreviousVersionNumber] Error: " + reason);
     } else if (file.status == Status::Read) {
         try {
             engine::content::JsonSerializer::applyJsonText(fresh, file.payload);
