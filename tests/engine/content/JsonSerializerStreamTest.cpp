@@ -129,7 +129,7 @@ TEST_F(JsonSerializerStreamWorld, LoadingIsLinearInTheNumberOfMembers) {
     SampleDataSO d = progress();
     double seconds = secondsOf([&] { JsonSerializer::applyJsonText(d, text); });
     EXPECT_EQ(d.landId, 7);
-    EXPECT_LT(seconds, 1.0);
+    EXPECT_LT(seconds, 5.0);  // milliseconds in a release build, about a second under ASan; quadratic was 17 s+
 
     // The same many members inside a field's value (an object applied part by part) stay linear too.
     std::string route = R"({"_direction":{)";
@@ -137,7 +137,7 @@ TEST_F(JsonSerializerStreamWorld, LoadingIsLinearInTheNumberOfMembers) {
     route += R"("y":2}})";
     auto& mover = engine::GameObject::create("Unit").addComponent<Mover>();
     seconds = secondsOf([&] { JsonSerializer::applyJsonText(mover, route); });
-    EXPECT_LT(seconds, 1.0);
+    EXPECT_LT(seconds, 5.0);  // milliseconds in a release build, about a second under ASan; quadratic was 17 s+
 }
 
 TEST_F(JsonSerializerStreamWorld, ARecordIsAppliedAllOrNothing) {

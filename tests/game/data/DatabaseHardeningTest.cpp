@@ -98,7 +98,7 @@ TEST_F(DatabaseHardeningTest, LoadingIsLinearInTheNumberOfMembers) {
 
     EXPECT_THAT(problems(), ElementsAre());
     EXPECT_EQ(data->landId, 5);
-    EXPECT_LT(seconds, 1.0);
+    EXPECT_LT(seconds, 5.0);  // milliseconds in a release build, about a second under ASan; quadratic was 17 s+
 }
 
 TEST_F(DatabaseHardeningTest, ARecordThatDoesNotFitIsNotAppliedInPart) {
