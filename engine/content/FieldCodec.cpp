@@ -21,11 +21,54 @@ ValueError ValueError::within(const std::string& outer) const { return ValueErro
 namespace detail {
 
 namespace {
+
+constexpr std::size_t kShortTextLimit = 40;  // longer texts are cut to 37 characters and "..."
+
+// A string's JSON text, from at most the first kShortTextLimit + 1 bytes of it: enough to show it is cut.
+std::string shortString(const std::string& s) {
+    const std::size_t keep = std::min(s.size(), kShortTextLimit + 1);
+    // A cut may split a UTF-8 sequence: replace what no longer decodes rather than fail on it.
+    return ordered_json(s.substr(0, keep)).dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+// The value's compact JSON text, cut after kShortTextLimit characters. Written without recursion and only
+// as far as it is shown, so neither a deep value nor a long one is ever dumped whole.
 std::string shortText(const ordered_json& value) {
-    std::string text = value.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    struct Frame {
+        ordered_json::const_iterator at, end;
+        bool object;
+        bool first;
+    };
+    std::string text;
+    std::vector<Frame> open;
+    auto put = [&](const ordered_json& v) {
+        if (v.is_object() || v.is_array()) {
+            text += v.is_object() ? '{' : '[';
+            open.push_back(Frame{v.cbegin(), v.cend(), v.is_object(), true});
+        } else if (v.is_string()) {
+            text += shortString(v.get_ref<const std::string&>());
+        } else {
+            text += v.dump(-1, ' ', false, ordered_json::error_handler_t::replace);  // a number, true, false, null
+        }
+    };
+    put(value);
+    while (!open.empty() && text.size() <= kShortTextLimit) {
+        Frame& frame = open.back();
+        if (frame.at == frame.end) {
+            text += frame.object ? '}' : ']';
+            open.pop_back();
+            continue;
+        }
+        if (!frame.first) text += ',';
+        frame.first = false;
+        auto child = frame.at++;
+        if (frame.object) text += shortString(child.key()) + ":";
+        put(*child);  // may push: `frame` is not used after this
+    }
+    if (text.size() > kShortTextLimit) text = text.substr(0, kShortTextLimit - 3) + "...";
     return text;
 }
+
 }  // namespace
 
 void throwExpected(const std::string& what, const ordered_json& got) {

@@ -132,8 +132,15 @@ template <class T, class C, class D> FieldInfo makeField() {
             return &(owner->*D::pointer);
         },
         [](const void* field, ordered_json& out) { writeValue(*static_cast<const F*>(field), out); },
+        // A null field checks the value only: it is decoded into a value of the field's type and dropped,
+        // so a record can be applied all or nothing (JsonSerializer checks every member, then stores them).
         [](void* field, const ordered_json& in, const ReadOptions& options) {
-            readValue(*static_cast<F*>(field), in, options);
+            if (field) {
+                readValue(*static_cast<F*>(field), in, options);
+            } else if constexpr (std::is_default_constructible_v<F>) {
+                F scratch{};
+                readValue(scratch, in, options);
+            }
         },
     };
 }

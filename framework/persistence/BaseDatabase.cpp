@@ -7,6 +7,9 @@
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataDirectory.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -15,32 +18,29 @@ namespace Tovik {
 namespace {
 
 namespace fs = std::filesystem;
+using Status = BaseDatabase::SaveFileRead::Status;
 
 bool fileExists(const fs::path& path) {
     std::error_code ec;
     return fs::exists(path, ec);
 }
 
-// The payload text of one save file; throws naming the file and what is wrong with it.
-std::string readSaveText(const fs::path& path) {
-    std::string bytes;
-    if (!engine::readWholeFile(path, bytes)) throw std::runtime_error("Could not open file '" + path.string() + "'.");
-    try {
-        return SaveFileCodec::decodeObject(bytes);
-    } catch (const SaveFileDecodeError& e) {
-        throw SaveFileDecodeError("The save file '" + path.string() + "' cannot be decoded: " + e.what());
-    }
+// Whether anything at all (a file, a folder, a dangling link) has that name.
+bool nameTaken(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
 }
 
-// Applies one save file to its record; throws naming the file.
-void loadSaveFile(BaseScriptableObject& record, const fs::path& path) {
-    std::string text = readSaveText(path);
-    try {
-        // As an Asset: the record's own registered type, not the field-less base.
-        engine::content::JsonSerializer::applyJsonText(static_cast<engine::Asset&>(record), text);
-    } catch (const std::exception& e) {
-        throw SaveFileDecodeError("The save file '" + path.string() + "' does not fit its record: " + e.what());
-    }
+// The text as a sentence: a full stop at its end, once.
+std::string sentence(std::string text) {
+    if (text.empty() || text.back() != '.') text += '.';
+    return text;
+}
+
+fs::path asidePath(const fs::path& path) {
+    fs::path aside = path;
+    aside += ".corrupt";
+    return aside;
 }
 
 }  // namespace
@@ -51,7 +51,40 @@ fs::path BaseDatabase::saveFilePath(const BaseScriptableObject& record, int inde
     return fs::path(saveDirectory().string() + record.fullTypeName() + "_" + std::to_string(index) + ".sdata");
 }
 
+BaseDatabase::SaveFileRead BaseDatabase::readSaveFile(const fs::path& path) {
+    SaveFileRead out;
+    std::string bytes;
+    const engine::FileReadResult file = engine::readRegularFile(path, bytes, kMaxSaveFileBytes);
+    out.size = file.size;
+    switch (file.status) {
+        case engine::FileReadStatus::Ok: break;
+        case engine::FileReadStatus::Missing: out.status = Status::Absent; return out;
+        case engine::FileReadStatus::NotRegular:
+        case engine::FileReadStatus::Failed:
+            out.status = Status::Unreadable;
+            out.reason = file.reason;
+            return out;
+        case engine::FileReadStatus::TooLarge:
+            out.status = Status::Undecodable;
+            out.reason = file.reason + ", which no save comes near";
+            return out;
+    }
+    try {
+        out.payload = SaveFileCodec::decodeObject(bytes);
+        out.status = Status::Read;
+    } catch (const SaveFileDecodeError& e) {
+        out.status = Status::Undecodable;
+        out.reason = e.what();
+    }
+    return out;
+}
+
 void BaseDatabase::awake() {
+    _startupError = setupProblem();
+    if (!_startupError.empty()) {
+        engine::Log::error(_startupError);
+        return;
+    }
     if (versionCheck()) migrateDB();
     engine::Log::info("[Database::Awake] Database is working on Device Mode.");
     loadGame();
@@ -64,30 +97,117 @@ void BaseDatabase::checkRecords(const char* method) const {
                                    "] is empty; give every entry of the store's list a record, or remove the entry.");
 }
 
+std::string BaseDatabase::setupProblem() const {
+    try {
+        checkRecords("awake");
+    } catch (const std::logic_error& e) {
+        return e.what();
+    }
+    const std::vector<std::string> required = requiredRecordTypes();
+    for (std::size_t i = 0; i < required.size(); ++i) {
+        const std::string slot = "_saveData[" + std::to_string(i) + "]";
+        const std::string fix = "; put the " + required[i] + " asset at index " + std::to_string(i) +
+                                " of the store's _saveData. Nothing is loaded or saved.";
+        if (i >= _saveData.size())
+            return "[BaseDatabase::awake] " + slot + " is missing: the store's list has " + std::to_string(_saveData.size()) +
+                   " entries, and the store needs a " + required[i] + " there" + fix;
+        const std::string found = _saveData[i]->fullTypeName();
+        if (found != required[i])
+            return "[BaseDatabase::awake] " + slot + " holds a " + found + ", but the store needs a " + required[i] + " there" + fix;
+    }
+    return {};
+}
+
 void BaseDatabase::loadGame() {
+    if (!_startupError.empty()) {
+        engine::Log::error("[BaseDatabase::loadGame] Nothing is loaded: the store did not start. " + _startupError);
+        return;
+    }
     checkRecords("loadGame");
-    int filesRead = 0;
+    _slots.assign(_saveData.size(), Slot{});
+    bool anyFile = false;
     for (std::size_t i = 0; i < _saveData.size(); ++i) {
         BaseScriptableObject& record = *_saveData[i];
         const fs::path path = saveFilePath(record, static_cast<int>(i));
-        if (!fileExists(path)) continue;
-        // A bad file stops the load here; it stays on disk until the next save replaces it.
-        try {
-            loadSaveFile(record, path);
-        } catch (const std::exception& e) {
-            throw SaveFileDecodeError("[BaseDatabase::loadGame] " + std::string(e.what()) +
-                                      " The load stops here; the next save replaces the file.");
+        SaveFileRead file = readSaveFile(path);
+        if (file.status == Status::Absent) continue;
+        anyFile = true;
+        std::string headline;
+        if (file.status == Status::Read) {
+            try {
+                // As an Asset: the record's own registered type, not the field-less base. All or nothing.
+                engine::content::JsonSerializer::applyJsonText(static_cast<engine::Asset&>(record), file.payload);
+                _slots[i].status = Status::Read;
+                continue;
+            } catch (const std::exception& e) {
+                file.status = Status::Undecodable;
+                file.reason = e.what();
+                headline = "does not fit its record: ";
+            }
         }
-        ++filesRead;
+        _slots[i] = Slot{file.status, file.reason};
+        const std::string name = "The save file '" + path.string() + "' ";
+        const std::string keeps = " " + record.fullTypeName() + " keeps its current values";
+        if (file.status == Status::Unreadable) {
+            engine::Log::error("[BaseDatabase::loadGame] " + name + "could not be read: " + sentence(file.reason) + keeps +
+                               ", and no save replaces the file while it is there, as it may hold progress; make it readable "
+                               "and start the game again, or move it away to save afresh.");
+        } else {
+            if (headline.empty()) headline = "cannot be decoded: ";
+            engine::Log::error("[BaseDatabase::loadGame] " + name + headline + sentence(file.reason) + keeps +
+                               "; the next save keeps the file as '" + asidePath(path).string() + "' and writes a new one.");
+        }
     }
-    if (filesRead == 0) reset();
+    if (!anyFile) reset();
+}
+
+bool BaseDatabase::mayReplace(std::size_t index, const fs::path& path) {
+    if (index >= _slots.size()) return true;
+    Slot& slot = _slots[index];
+    const std::string name = "[BaseDatabase::saveGame] The save file '" + path.string() + "' ";
+    switch (slot.status) {
+        case Status::Absent:
+        case Status::Read: return true;
+        case Status::Unreadable:
+            if (!nameTaken(path)) {
+                slot = Slot{};
+                return true;
+            }
+            engine::Log::warning(name + "is not replaced: it could not be read at the load (" + slot.reason +
+                                 "), and a save over it could destroy progress. Make it readable and start the game again, "
+                                 "or move it away to save afresh.");
+            return false;
+        case Status::Undecodable: {
+            const fs::path aside = asidePath(path);
+            if (std::rename(path.c_str(), aside.c_str()) != 0) {
+                if (errno == ENOENT) {
+                    slot = Slot{};
+                    return true;
+                }
+                engine::Log::warning(name + "is not replaced: it could not be decoded at the load, and keeping it as '" +
+                                     aside.string() + "' failed: " + std::strerror(errno) + ". Move it away to save afresh.");
+                return false;
+            }
+            engine::Log::warning(name + "could not be decoded at the load (" + slot.reason + "); it is kept as '" +
+                                 aside.string() + "' (replacing an older one) and a new save takes its place. To try it "
+                                 "again, quit the game and rename it back to '" + path.filename().string() + "'.");
+            slot = Slot{};
+            return true;
+        }
+    }
+    return true;
 }
 
 void BaseDatabase::saveGame() {
+    if (!_startupError.empty()) {
+        engine::Log::error("[BaseDatabase::saveGame] Nothing is saved: the store did not start. " + _startupError);
+        return;
+    }
     checkRecords("saveGame");
     for (std::size_t i = 0; i < _saveData.size(); ++i) {
         const BaseScriptableObject& record = *_saveData[i];
         const fs::path path = saveFilePath(record, static_cast<int>(i));
+        if (!mayReplace(i, path)) continue;
         std::string reason;
         try {
             const std::string payload = engine::content::JsonSerializer::toJsonText(static_cast<const engine::Asset&>(record));
@@ -141,7 +261,13 @@ void BaseDatabase::migrateDB() {
         try {
             if (fileExists(directory)) {
                 const std::string typeName = record.fullTypeName();
-                std::string migrated = manager->migrate(readSaveText(path), typeName);
+                SaveFileRead file = readSaveFile(path);
+                if (file.status == Status::Absent) throw std::runtime_error("Could not open file '" + path.string() + "'.");
+                if (file.status != Status::Read)
+                    throw std::runtime_error("The save file '" + path.string() + "' " +
+                                             (file.status == Status::Unreadable ? "could not be read: " : "cannot be decoded: ") +
+                                             sentence(file.reason) + " It is not migrated.");
+                std::string migrated = manager->migrate(file.payload, typeName);
                 // What the strict reader would refuse is never written: the old file stays instead.
                 if (!SaveFileCodec::isJsonObject(migrated))
                     throw std::runtime_error("The migration of '" + typeName + "' gave a text that is not one JSON object; '" +

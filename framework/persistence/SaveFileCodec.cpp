@@ -1,8 +1,7 @@
 #include "framework/persistence/SaveFileCodec.h"
 
+#include "engine/content/JsonSerializer.h"
 #include "engine/core/Assert.h"
-
-#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdint>
@@ -137,20 +136,24 @@ std::string SaveFileCodec::decode(std::string_view bytes) {
     std::size_t textAt = r.offset();
     std::string_view text = r.take(static_cast<std::size_t>(length));
     if (!validUtf8(text)) fail("the text is not valid UTF-8", textAt);
+    // The text is the record's JSON as written: a byte-order mark or a NUL byte is never part of it (a
+    // JSON reader skips the one and may stop at the other, taking what follows for nothing).
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") fail("the text starts with a UTF-8 byte-order mark", textAt);
+    if (std::size_t nul = text.find('\0'); nul != std::string_view::npos) fail("the text holds a NUL byte", textAt + nul);
     r.expectByte(kEndOfStream, "the end-of-stream record");
     if (r.remaining() != 0) fail("unexpected bytes after the end of the stream", r.offset());
     return std::string(text);
 }
 
 bool SaveFileCodec::isJsonObject(std::string_view text) {
-    // No exceptions: a bad text is an answer here, not an error.
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-    return !parsed.is_discarded() && parsed.is_object();
+    // Streamed, building nothing: a bad text is an answer here, not an error.
+    return engine::content::JsonSerializer::checkObjectText(text).empty();
 }
 
 std::string SaveFileCodec::decodeObject(std::string_view bytes) {
     std::string text = decode(bytes);
-    if (!isJsonObject(text)) fail("the text is not one JSON object", bytes.size() - 1 - text.size());
+    std::string problem = engine::content::JsonSerializer::checkObjectText(text);
+    if (!problem.empty()) fail("the text is not one JSON object (" + problem + ")", bytes.size() - 1 - text.size());
     return text;
 }
 

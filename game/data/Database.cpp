@@ -1,15 +1,13 @@
 #include "game/data/Database.h"
 
-#include "framework/persistence/SaveFileCodec.h"
 #include "game/data/DataSO.h"
 
 #include "engine/content/JsonSerializer.h"
 #include "engine/core/Log.h"
-#include "engine/platform/AtomicFile.h"
 
 #include <filesystem>
 #include <stdexcept>
-#include <system_error>
+#include <string>
 
 namespace {
 
@@ -30,19 +28,26 @@ int Database::getDBVersion() { return dataAtIndexZero(saveData()).version; }
 
 void Database::setDBVersion(int version) { dataAtIndexZero(saveData()).version = version; }
 
+std::vector<std::string> Database::requiredRecordTypes() const { return {std::string(DataSO::staticTypeName())}; }
+
 int Database::getPreviousVersionNumber() {
     DataSO fresh;
     const std::filesystem::path path = saveFilePath(fresh, 0);
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
+    using Status = SaveFileRead::Status;
+    const SaveFileRead file = readSaveFile(path);
+    if (file.status == Status::Undecodable && file.size == 0) {
+        engine::Log::warning("[Database::getPreviousVersionNumber] file.Length = 0 ");
+    } else if (file.status == Status::Unreadable || file.status == Status::Undecodable) {
+        // The codec's reasons name themselves ("[SaveFileCodec::decode] ..."); the reader's say what the file is.
+        const std::string reason = file.reason.rfind('[', 0) == 0
+                                       ? file.reason
+                                       : "The save file '" + path.string() + "' " +
+                                             (file.status == Status::Unreadable ? "could not be read: " : "cannot be decoded: ") +
+                                             file.reason + ".";
+        engine::Log::error("[Database::getPreviousVersionNumber] Error: " + reason);
+    } else if (file.status == Status::Read) {
         try {
-            std::string bytes;
-            if (!engine::readWholeFile(path, bytes)) throw std::runtime_error("Could not open file '" + path.string() + "'.");
-            if (bytes.empty()) {
-                engine::Log::warning("[Database::getPreviousVersionNumber] file.Length = 0 ");
-            } else {
-                engine::content::JsonSerializer::applyJsonText(fresh, Tovik::SaveFileCodec::decodeObject(bytes));
-            }
+            engine::content::JsonSerializer::applyJsonText(fresh, file.payload);
         } catch (const std::exception& e) {
             engine::Log::error("[Database::getPreviousVersionNumber] Error: " + std::string(e.what()));
         }

@@ -92,3 +92,36 @@ TEST(SaveFileCodec, ErrorNamesTheOffset) {
         EXPECT_EQ(std::string(e.what()), "[SaveFileCodec::decode] expected a string object record but found another byte at byte 17.");
     }
 }
+
+// A byte-order mark before the text and a NUL byte in it are outside the layout: a JSON reader would skip
+// the one and stop at the other, so `{"landId":2}\0garbage` would load as if the garbage were not there.
+TEST(SaveFileCodec, RejectsAByteOrderMarkAndANulByte) {
+    auto reason = [](const std::string& payload) {
+        try {
+            SaveFileCodec::decode(SaveFileCodec::encode(payload));
+        } catch (const SaveFileDecodeError& e) {
+            return std::string(e.what());
+        }
+        return std::string("(accepted)");
+    };
+    EXPECT_EQ(reason("\xEF\xBB\xBF{\"landId\":2}"), "[SaveFileCodec::decode] the text starts with a UTF-8 byte-order mark at byte 23.");
+    EXPECT_EQ(reason(std::string("{\"landId\":2}\0garbage", 20)), "[SaveFileCodec::decode] the text holds a NUL byte at byte 35.");
+    EXPECT_EQ(reason(std::string("\0", 1)), "[SaveFileCodec::decode] the text holds a NUL byte at byte 23.");
+    // A mark or a NUL written as an escape inside a string is text like any other.
+    EXPECT_EQ(reason(R"({"name":"\ufeff\u0000"})"), "(accepted)");
+}
+
+TEST(SaveFileCodec, TheObjectCheckStreamsAndRefusesDeepTexts) {
+    const std::string deep = R"({"landId":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    EXPECT_FALSE(SaveFileCodec::isJsonObject(deep));
+    try {
+        SaveFileCodec::decodeObject(SaveFileCodec::encode(deep));
+        FAIL() << "a text 100,001 levels deep was accepted";
+    } catch (const SaveFileDecodeError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "[SaveFileCodec::decode] the text is not one JSON object (it nests deeper than 64 levels) at byte 25.");
+    }
+    EXPECT_TRUE(SaveFileCodec::isJsonObject(R"({"landId":[[[1]]]})"));
+    EXPECT_FALSE(SaveFileCodec::isJsonObject("[1]"));
+    EXPECT_FALSE(SaveFileCodec::isJsonObject(std::string("{}\0{", 4)));
+}

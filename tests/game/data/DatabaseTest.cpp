@@ -158,22 +158,28 @@ TEST_F(DatabaseTest, TheProgressRecordMustBeAtIndexZero) {
 TEST_F(DatabaseTest, ASavedVersionWithoutTheProgressRecordStopsTheCreation) {
     writeSave("DataSO_0.sdata", R"({"version":5})");
     writeSave("ConfigSO_1.sdata", R"({"aiFactor":4})");
-    makeStore({state, config});
-    EXPECT_THAT(linesAt(LogLevel::Error), ElementsAre("[Database::getDatabaseSO] DataSO could not be found!"));
+    Database& store = makeStore({state, config});
+    const std::string error =
+        "[BaseDatabase::awake] _saveData[0] holds a GameStateSO, but the store needs a DataSO there; put the DataSO asset "
+        "at index 0 of the store's _saveData. Nothing is loaded or saved.";
+    EXPECT_THAT(linesAt(LogLevel::Error), ElementsAre(error));
+    EXPECT_EQ(store.startupError(), error);
     EXPECT_EQ(config->aiFactor, 2.5f);  // never loaded
 }
 
 TEST_F(DatabaseTest, AnEmptyEntryInTheListIsASetupError) {
-    makeStore({data, nullptr});
+    Database& store = makeStore({data, nullptr});
     EXPECT_THAT(linesAt(LogLevel::Error),
-                ElementsAre("[BaseDatabase::loadGame] _saveData[1] is empty; give every entry of the store's list a record, or "
+                ElementsAre("[BaseDatabase::awake] _saveData[1] is empty; give every entry of the store's list a record, or "
                             "remove the entry."));
+    EXPECT_EQ(store.startupError(), linesAt(LogLevel::Error).at(0));
     EXPECT_THAT(saveFiles(), ElementsAre());
 }
 
-// A file that exists but is not what the store writes: the load stops there with an error naming the
-// file, the records read before it keep their values, nothing is reset, and the next save replaces it.
-TEST_F(DatabaseTest, ABadSaveFileStopsTheLoadAndIsReplacedAtTheNextSave) {
+// A file that exists but is not what the store writes: the load logs an error naming the file, its
+// record keeps its values, the other records still load, nothing is reset, and the next save keeps the
+// file aside as <file>.corrupt before it writes the new one.
+TEST_F(DatabaseTest, ABadSaveFileIsKeptAsideAtTheNextSaveAndTheOthersStillLoad) {
     const std::string good = Tovik::SaveFileCodec::encode(R"({"aiFactor":4})");
     struct Case { const char* name; std::string bytes; const char* reason; };
     const std::vector<Case> cases = {
@@ -189,25 +195,41 @@ TEST_F(DatabaseTest, ABadSaveFileStopsTheLoadAndIsReplacedAtTheNextSave) {
         SCOPED_TRACE(c.name);
         writeSave("DataSO_0.sdata", R"({"landId":2,"version":100})");
         writeBytes("ConfigSO_1.sdata", c.bytes);
-        writeSave("GameStateSO_2.sdata", "{}");
+        writeSave("ConfigSO_2.sdata", R"({"aiFactor":7})");
+        auto later = std::make_shared<ConfigSO>();
         data->landId = 0;
         config->aiFactor = 2.5f;
         log.clear();
 
-        Database& store = makeStore({data, config, state});
+        Database& store = makeStore({data, config, later});
 
         std::vector<std::string> errors = linesAt(LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_THAT(errors[0], StartsWith("[BaseDatabase::loadGame] The save file '" + file("ConfigSO_1.sdata").string() + "'"));
         EXPECT_THAT(errors[0], HasSubstr(c.reason));
+        EXPECT_THAT(errors[0], HasSubstr("the next save keeps the file as '" + file("ConfigSO_1.sdata.corrupt").string() + "'"));
         EXPECT_EQ(data->landId, 2);
         EXPECT_EQ(config->aiFactor, 2.5f);
+        EXPECT_EQ(later->aiFactor, 7.0f);  // the record after the bad one still loads
         EXPECT_EQ(log.count("[DataSO::reset]"), 0);
         EXPECT_EQ(bytesOf("ConfigSO_1.sdata"), c.bytes);
 
+        log.clear();
         store.saveGame();
         EXPECT_EQ(payloadOf("ConfigSO_1.sdata"), R"({"aiFactor":2.5})");
+        EXPECT_EQ(bytesOf("ConfigSO_1.sdata.corrupt"), c.bytes);
+        std::vector<std::string> warnings = linesAt(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_THAT(warnings[0], StartsWith("[BaseDatabase::saveGame] The save file '" + file("ConfigSO_1.sdata").string() +
+                                            "' could not be decoded at the load"));
+        EXPECT_THAT(warnings[0], HasSubstr("it is kept as '" + file("ConfigSO_1.sdata.corrupt").string() + "'"));
+        // Kept once: the next save only replaces the new file.
+        log.clear();
+        store.saveGame();
+        EXPECT_THAT(log.lines(), ElementsAre());
+        EXPECT_EQ(bytesOf("ConfigSO_1.sdata.corrupt"), c.bytes);
         engine::destroyImmediate(store.gameObject());
+        fs::remove(file("ConfigSO_1.sdata.corrupt"));
     }
 }
 
