@@ -46,7 +46,7 @@ expect_one_line() {
 # are played, the failure is told once (the game tries three times), and the exit code is 1.
 mkdir -p "$work/blocked"
 touch "$work/blocked/savedata"
-expect_one_line 1 "DataSO_0.sdata' could not be written: cannot create directory '$work/blocked/savedata': Not a directory" \
+expect_one_line 1 "DataSO_0.sdata' could not be written: cannot create the folder '$work/blocked/savedata': '$work/blocked/savedata' is a regular file, not a folder" \
   --data-dir "$work/blocked" --battles 2 --log "$work/blocked.log"
 [ "$(grep -cE '^[0-9]+ +[0-9]+ +[0-9]+ ' "$work/out.txt")" -eq 2 ] || { echo "the blocked run did not play its two battles:"; cat "$work/out.txt"; exit 1; }
 [ "$(grep -c 'DataSO_0.sdata. could not be written' "$work/blocked.log")" -ge 3 ] || { echo "the log should hold every failed save"; exit 1; }

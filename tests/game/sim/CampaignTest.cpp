@@ -146,7 +146,7 @@ TEST_F(CampaignTest, SavesThatFailAreToldOnceAndTheProgressCountsAsNotSaved) {
         EXPECT_GE(saveWarnings(log), 3) << "the game tries to save on the first launch and after each battle";
         ASSERT_EQ(problems.size(), 1u);
         EXPECT_EQ(problems[0].level, engine::LogLevel::Warning);
-        EXPECT_THAT(problems[0].text, testing::AllOf(testing::HasSubstr("DataSO_0.sdata"), testing::HasSubstr("Not a directory")));
+        EXPECT_THAT(problems[0].text, testing::AllOf(testing::HasSubstr("DataSO_0.sdata"), testing::HasSubstr("is a regular file, not a folder")));
         EXPECT_FALSE(summary.progressSaved);
         EXPECT_EQ(summary.progressLandId, 2);
         EXPECT_EQ(summary.savedLandId, std::nullopt);
