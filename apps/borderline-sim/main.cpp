@@ -1,5 +1,6 @@
 // borderline-sim: plays whole campaigns headless with a bot, for play-testing and balancing.
 #include "apps/CommandLine.h"
+#include "game/app/GameContent.h"
 #include "game/sim/CampaignRunner.h"
 
 #include "engine/core/Log.h"
@@ -224,6 +225,8 @@ int main(int argc, char** argv) {
     } catch (const LogFileFailed& e) {
         std::fprintf(stderr, "borderline-sim: %s\n", e.what());
         return 2;
+    } catch (const GameStartupError&) {
+        return 2;  // the store's error line has been told on stderr already, as every first problem is
     } catch (const std::exception& e) {
         std::fprintf(stderr, "borderline-sim: %s\n", e.what());
         return 1;

@@ -171,6 +171,7 @@ int main(int argc, char** argv) {
         engine::content::ContentLoader loader(content);
         world.setBuildList(gameBuildList(loader));
         world.loadScene(0);
+        checkGameStartup();
 
         // The real-time loop: tick on the wall clock (or the fixed step), show the frame, then sleep to
         // the target frame rate. It is RealtimeDriver's loop with the present and the figures between
@@ -205,6 +206,9 @@ int main(int argc, char** argv) {
         }
         world.quit();
         if (stats) std::printf("%s\n", frameStats.line().c_str());
+    } catch (const GameStartupError& e) {
+        std::fprintf(stderr, "borderline: %s\n", e.what());
+        return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "borderline: %s\n", e.what());
         return 1;

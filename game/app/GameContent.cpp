@@ -7,6 +7,7 @@
 #include "game/map/hud/RegisterHudTypes.h"
 
 #include "framework/core/RegisterCoreTypes.h"
+#include "framework/persistence/BaseDatabase.h"
 #include "framework/persistence/RegisterPersistenceTypes.h"
 #include "framework/scenes/RegisterScenesTypes.h"
 #include "framework/ui/RegisterUiFrameworkTypes.h"
@@ -33,4 +34,9 @@ void registerGameTypes() {
 
 std::vector<engine::SceneDefinition> gameBuildList(engine::content::ContentLoader& content) {
     return content.loadScenes({"scenes/Game.json"});
+}
+
+void checkGameStartup() {
+    if (Tovik::BaseDatabase* store = Tovik::BaseDatabase::instance(); store && !store->startupError().empty())
+        throw GameStartupError(store->startupError());
 }

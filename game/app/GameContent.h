@@ -8,6 +8,7 @@
 //   world.loadScene(0);
 #include "engine/core/World.h"
 
+#include <stdexcept>
 #include <vector>
 
 namespace engine::content {
@@ -19,3 +20,11 @@ void registerGameTypes();
 
 // The scenes of the build in order, index 0 being the game scene.
 std::vector<engine::SceneDefinition> gameBuildList(engine::content::ContentLoader& content);
+
+// A game scene that cannot keep the progress (its save store refused its list of records) is no game to
+// play: the apps stop with this message rather than play on and lose every battle's progress.
+struct GameStartupError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// Throws GameStartupError when the loaded game scene's store did not start; call after loading it.
+void checkGameStartup();

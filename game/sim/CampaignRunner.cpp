@@ -108,6 +108,7 @@ CampaignSummary CampaignRunner::run(const BattleHandler& onBattle, const Problem
     engine::content::ContentLoader content(_options.contentDir);
     world.setBuildList(gameBuildList(content));
     world.loadScene(0);
+    checkGameStartup();
 
     BotSettings bot = _options.bot;
     bot.seed = _options.seed;

@@ -4,6 +4,7 @@
 # bad value with one line that names it, exit code 2.
 set -euo pipefail
 sim="$1"
+content="$2"  # the source tree's content, copied and broken where a case needs it
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -50,6 +51,12 @@ expect_one_line 1 "DataSO_0.sdata' could not be written: cannot create the folde
   --data-dir "$work/blocked" --battles 2 --log "$work/blocked.log"
 [ "$(grep -cE '^[0-9]+ +[0-9]+ +[0-9]+ ' "$work/out.txt")" -eq 2 ] || { echo "the blocked run did not play its two battles:"; cat "$work/out.txt"; exit 1; }
 [ "$(grep -c 'DataSO_0.sdata. could not be written' "$work/blocked.log")" -ge 3 ] || { echo "the log should hold every failed save"; exit 1; }
+
+# A game scene whose save store holds the wrong record where the progress goes: stop at once, exit 2,
+# rather than play battles whose progress is never kept.
+cp -r "$content" "$work/wrongstore"
+sed -i '/"_saveData": \[/,/\]/ s#"data/DataSO.json"#"data/GameStateSO.json"#' "$work/wrongstore/scenes/Game.json"
+expect_one_line 2 "holds a GameStateSO, but the store needs a DataSO there" --data-dir "$work/ws" --battles 1 --content "$work/wrongstore"
 
 # A log file that cannot be written.
 expect_one_line 2 "cannot write the log file /dev/full: No space left on device" --data-dir "$work/c" --battles 1 --log /dev/full
