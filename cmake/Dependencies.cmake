@@ -15,3 +15,7 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # both a GLX (X11) and an EGL (SDL's offscreen driver) context.
 find_package(SDL2 REQUIRED)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)
+# Sound files (WAV, Ogg Vorbis, FLAC) are decoded by libsndfile in the engine itself; OpenAL Soft plays
+# them, in the audio backend only.
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)

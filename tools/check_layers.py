@@ -27,10 +27,12 @@ ENGINE = {
     "engine/image": ["engine/core", "engine/math"],
     "engine/content": ["engine/core", "engine/math", "engine/platform"],
     "engine/ui": ["engine/core", "engine/math", "engine/platform", "engine/input", "engine/image"],
-    "engine/tween": ["engine/core", "engine/math", "engine/ui"],
+    # The fade shortcuts: UI graphics and groups, and an audio source's volume.
+    "engine/tween": ["engine/core", "engine/math", "engine/ui", "engine/audio"],
     "engine/render": ["engine/core", "engine/math", "engine/platform", "engine/image"],
     "engine/physics": ["engine/core", "engine/math", "engine/render"],
-    "engine/audio": ["engine/core", "engine/math", "engine/platform"],
+    # With no AudioListener enabled, sound is heard from the main camera (Camera::main()).
+    "engine/audio": ["engine/core", "engine/math", "engine/platform", "engine/render"],
     # Registration names every type of the areas below so that content files can name them.
     "engine/types": ["engine/core", "engine/math", "engine/platform", "engine/input", "engine/image", "engine/content",
                      "engine/ui", "engine/tween", "engine/render", "engine/physics", "engine/audio"],

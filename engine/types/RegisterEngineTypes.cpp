@@ -1,5 +1,6 @@
 #include "engine/types/RegisterEngineTypes.h"
 
+#include "engine/types/RegisterAudioTypes.h"
 #include "engine/types/RegisterPhysicsTypes.h"
 #include "engine/types/RegisterRenderTypes.h"
 #include "engine/types/RegisterUiTypes.h"
@@ -11,6 +12,7 @@ void registerEngineTypes() {
     registerPhysicsTypes();
     registerRenderTypes();
     registerUiTypes();
+    registerAudioTypes();
 }
 
 }  // namespace engine
