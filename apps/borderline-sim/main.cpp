@@ -1,4 +1,5 @@
-// borderline-sim: plays whole campaigns headless with a bot, for play-testing and balancing.
+// borderline-sim: plays whole campaigns headless with a bot, for play-testing and balancing. It is
+// always silent: the world keeps the engine's null audio backend, which times sounds without a device.
 #include "apps/CommandLine.h"
 #include "game/app/GameContent.h"
 #include "game/sim/CampaignRunner.h"
@@ -125,7 +126,7 @@ struct LogFileFailed : std::runtime_error {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"borderline-sim: plays Borderline headless with a bot player"};
+    CLI::App app{"borderline-sim: plays Borderline headless with a bot player; always silent (it opens no sound device)"};
     std::string dataDir;
     std::optional<std::string> contentDir;
     std::uint64_t seed = 1;

@@ -1,11 +1,14 @@
 // borderline: the game in a window. The boot is the simulator's (types, content, scene 0); what
-// differs is the OpenGL backend, the SDL input and the real-time clock. A script or the bot plays on a
-// fixed step instead, so that its frames mean the same game time however fast the machine draws.
+// differs is the OpenGL backend, the SDL input, the sound device and the real-time clock. A script or
+// the bot plays on a fixed step instead, so that its frames mean the same game time however fast the
+// machine draws.
 #include "apps/CommandLine.h"
 #include "apps/borderline/FrameStats.h"
 #include "game/app/GameContent.h"
 #include "game/sim/BotPlayer.h"
 
+#include "engine/audio/AudioModule.h"
+#include "engine/audio/openal/OpenAlAudio.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -87,6 +90,7 @@ int main(int argc, char** argv) {
     bool stats = false;
     std::optional<int> msaa;
     std::optional<std::string> contentDir;
+    bool mute = false;
     app.add_option("--data-dir", dataDir, "Directory for saves and preferences (default: $XDG_DATA_HOME/borderline)")
         ->type_name("DIR")
         ->check(apps::directoryToUse());
@@ -108,6 +112,7 @@ int main(int argc, char** argv) {
         ->check(apps::fileToWrite("a file for the PNG"));
     app.add_option("--msaa", msaa, "Multisampling: 0 (off), 2, 4 or 8 samples (default 4 on a GPU, off on a software renderer)")
         ->check(apps::oneOf({"0", "2", "4", "8"}));
+    app.add_flag("--mute", mute, "Play without sound: no sound device is opened")->disable_flag_override();
     app.add_flag("--stats", stats, "At exit print frames, start-up time, frame times and draw calls")->disable_flag_override();
     app.add_option("--content", contentDir, "The game's content folder (default: ../share/borderline/content beside the program)")
         ->type_name("DIR")
@@ -167,6 +172,10 @@ int main(int argc, char** argv) {
             bot.emplace(script, botSettings);
         }
         engine::Log::info("[borderline] " + window.renderer() + ", " + std::to_string(window.samples()) + "x multisampling");
+        // Sounds are found by resource path under the content's Resources folder. Without a device the
+        // engine warns once and the game plays on silently, as with --mute.
+        world.moduleOrAdd<engine::AudioModule>().setResourceRoot(content / "Resources");
+        if (!mute) engine::installOpenAlAudio(world);
 
         engine::content::ContentLoader loader(content);
         world.setBuildList(gameBuildList(loader));

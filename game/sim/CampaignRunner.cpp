@@ -12,6 +12,7 @@
 
 #include "framework/persistence/SaveFileCodec.h"
 
+#include "engine/audio/AudioModule.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/FrameDriver.h"
 #include "engine/core/Objects.h"
@@ -105,6 +106,8 @@ CampaignSummary CampaignRunner::run(const BattleHandler& onBattle, const Problem
     auto input = std::make_shared<engine::ScriptedInputDriver>();
     world.moduleOrAdd<engine::InputModule>().setDriver(input);
     world.moduleOrAdd<engine::RenderModule>().setDrawing(false);  // nobody watches: gather no frames
+    // The null backend stays: sounds keep their time but reach no device. They still load by resource path.
+    world.moduleOrAdd<engine::AudioModule>().setResourceRoot(_options.contentDir / "Resources");
     engine::content::ContentLoader content(_options.contentDir);
     world.setBuildList(gameBuildList(content));
     world.loadScene(0);

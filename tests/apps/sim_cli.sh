@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # borderline-sim from the outside: same seed, same lines (but the wall-clock figures); a second run goes
-# on from the save; a save or a log file that cannot be written is said on stderr; every option refuses a
-# bad value with one line that names it, exit code 2.
+# on from the save; it is silent; a save or a log file that cannot be written is said on stderr; every
+# option refuses a bad value with one line that names it, exit code 2.
 set -euo pipefail
 sim="$1"
 content="$2"  # the source tree's content, copied and broken where a case needs it
@@ -29,6 +29,10 @@ grep -q '"battle":1,"continent":0,"land":3' "$work/again.json" || { echo "the se
 "$sim" --data-dir "$work/m" --battles 4 --memory-every 2 --json > "$work/m.json"
 [ "$(grep -cE '^\{"memory":\{"battles":(2|4),"residentKB":[1-9][0-9]*\}\}$' "$work/m.json")" -eq 2 ] ||
   { echo "--memory-every 2 over 4 battles should give two memory lines:"; cat "$work/m.json"; exit 1; }
+
+# Always silent: it says so, and it does not even link a sound library.
+"$sim" --help | grep -q "always silent (it opens no sound device)" || { echo "--help does not say that the simulator is silent"; exit 1; }
+! ldd "$sim" | grep -q libopenal || { echo "borderline-sim links OpenAL"; exit 1; }
 
 # runs: expected exit code | what stderr's one line holds | the options
 expect_one_line() {

@@ -437,6 +437,34 @@ def write_flag_png(path, design, width=96, height=64):
         f.write(png_bytes(width, height, pixels))
 
 
+GEAR_SIZE = 96  # pixels: drawn at 55 to 75 on a phone's HUD, so a little larger than it shows
+
+
+def write_gear_png(path, size=GEAR_SIZE, teeth=8):
+    """A white gear on a clear ground: a ring with trapezoid teeth around a hole, its edges smoothed by 4x4
+    samples per pixel."""
+    outer, root, hole = 0.47, 0.35, 0.15  # radii, as shares of the image's side
+    period = 2 * math.pi / teeth
+    pixels = bytearray(size * size * 4)
+    for y in range(size):
+        for x in range(size):
+            covered = 0
+            for sy in range(4):
+                for sx in range(4):
+                    u = (x + (sx + 0.5) / 4) / size - 0.5
+                    v = (y + (sy + 0.5) / 4) / size - 0.5
+                    r = math.hypot(u, v)
+                    phase = (math.atan2(v, u) / period) % 1.0
+                    # A tooth narrows from its root to its tip.
+                    half_width = 0.27 - 0.09 * (r - root) / (outer - root)
+                    on_tooth = r < outer and abs(phase - 0.5) < half_width
+                    covered += 1 if hole < r and (r < root or on_tooth) else 0
+            i = (y * size + x) * 4
+            pixels[i:i + 4] = bytes((255, 255, 255, round(255 * covered / 16)))
+    with open(out.path(path), "wb") as f:
+        f.write(png_bytes(size, size, pixels))
+
+
 def color(rgb, a=1.0):
     return [round(rgb[0], 4), round(rgb[1], 4), round(rgb[2], 4), a]
 
@@ -625,6 +653,11 @@ def write_assets(tables):
         land = tables.land_colors[name]
         material(f"materials/lands/{name}.json", "Borderline/Land",
                  colors={"_Color": color(land), "_TargetTint": color(land)}, floats={"_NoseThreshold": 0.0, "_NoiseScale": 0.15})
+
+    write_gear_png("images/ui/Gear.png")
+    write_json("sprites/ui/Gear.json", {"kind": "asset", "type": "Sprite", "name": "Gear",
+                                        "fields": {"_texture": "images/ui/Gear.png",
+                                                   "_rect": {"x": 0, "y": 0, "width": GEAR_SIZE, "height": GEAR_SIZE}}})
 
     material("materials/Floor.json", "Borderline/Floor", colors={"_Color": [0.93, 0.9, 0.8, 1], "_TargetTint": [1, 1, 1, 1]},
              floats={"_NoseAlphaThreshold": 1.1, "_NoiseScale": 0.2})
@@ -980,6 +1013,98 @@ def end_panel(name, band_colour, label):
                              children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text(label, 110)])])])
 
 
+# The settings panel (UISettingsPanel), in the HUD's units (SCREEN_REFERENCE). The gear sits in the top
+# right corner, where nothing else of the map view is; the card hangs under it, clear of the lands nearest
+# the player and of the go-to-war button (on a 540x960 phone three rows still end above the first lands).
+# A finger needs about 9 mm: the gear is 75 px on a 540x960 phone.
+SETTINGS = "HUD/Safe Area/Settings"
+SETTINGS_MARGIN = 40
+SETTINGS_GEAR = 150
+SETTINGS_CARD_WIDTH = 580  # in landscape the card then ends right of the go-to-war button
+SETTINGS_PADDING = 28
+SETTINGS_TITLE_HEIGHT = 84
+SETTINGS_ROW_HEIGHT = 130
+SETTINGS_SPACING = 16
+SETTINGS_CLOSE_HEIGHT = 120
+SWITCH_SIZE = (240, 110)
+SWITCH_KNOB = 90
+SWITCH_OFF_COLOUR = (0.3, 0.3, 0.4, 1)
+SWITCH_ON_COLOUR = (0.18, 0.62, 0.28, 1)
+HUD_SHADE = (0, 0, 0, 0.35)          # the score header's ground, under the gear too
+CARD_COLOUR = (0.08, 0.10, 0.16, 0.94)
+ROW_COLOUR = (1, 1, 1, 0.06)
+
+
+def settings_switch(row_path):
+    """An on/off switch: the toggle's graphic is the green fill; UISettingsPanel moves the knob to the side
+    it stands for and writes ON or OFF on the other."""
+    path = f"{row_path}/Switch"
+    return obj("Switch", rect=rect((1, 0.5), pivot=(1, 0.5), position=(-10, 0), size=SWITCH_SIZE),
+               components=[image(SWITCH_OFF_COLOUR),
+                           comp("Toggle", {"_isOn": True, "_graphic": f"{path}/Fill", "_targetGraphic": path})],
+               children=[
+                   obj("Fill", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[image(SWITCH_ON_COLOUR, raycast=False)]),
+                   obj("State", rect=rect((0, 0), (1, 1), size=(-48, 0)), components=[text("ON", 44, alignment=3)]),
+                   obj("Knob", rect=rect((1, 0.5), pivot=(1, 0.5), position=(-10, 0), size=(SWITCH_KNOB, SWITCH_KNOB)),
+                       components=[image((0.96, 0.96, 0.98, 1), raycast=False)]),
+               ])
+
+
+def settings_row(rows_path, name, label, control):
+    """One setting: its name on the left, its control (made from the row's path) on the right."""
+    path = f"{rows_path}/{name}"
+    return obj(name, rect=rect((0, 1), pivot=(0, 1), size=(SETTINGS_CARD_WIDTH - 2 * SETTINGS_PADDING, SETTINGS_ROW_HEIGHT)),
+               components=[image(ROW_COLOUR, raycast=False)],
+               children=[obj("Label", rect=rect((0, 0.5), pivot=(0, 0.5), position=(24, 0), size=(300, SETTINGS_ROW_HEIGHT)),
+                             components=[text(label, 54, alignment=3)]),
+                         control(path)])
+
+
+def settings_panel():
+    card = f"{SETTINGS}/Panel/Card"
+    rows_path = f"{card}/Rows"
+    # A new setting is one more row here: the card grows to hold it.
+    rows = [settings_row(rows_path, "Sound", "SOUND", settings_switch)]
+    rows_height = len(rows) * SETTINGS_ROW_HEIGHT + (len(rows) - 1) * SETTINGS_SPACING
+    rows_top = SETTINGS_PADDING + SETTINGS_TITLE_HEIGHT + SETTINGS_SPACING
+    card_height = rows_top + rows_height + SETTINGS_SPACING + SETTINGS_CLOSE_HEIGHT + SETTINGS_PADDING
+    inner = SETTINGS_CARD_WIDTH - 2 * SETTINGS_PADDING
+    return obj("Settings", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[comp("UISettingsPanel", {
+        "_openButton": f"{SETTINGS}/Gear",
+        "_panel": f"{SETTINGS}/Panel",
+        "_closeButton": f"{card}/Close",
+        "_outsideButton": f"{SETTINGS}/Panel/Outside",
+        "_soundToggle": f"{rows_path}/Sound/Switch",
+        "_soundStateText": f"{rows_path}/Sound/Switch/State",
+        "_soundKnob": f"{rows_path}/Sound/Switch/Knob",
+    })], children=[
+        obj("Panel", active=False, rect=rect((0, 0), (1, 1), size=(0, 0)), children=[
+            # A press anywhere off the card closes it, and never reaches the map or its button.
+            obj("Outside", rect=rect((0, 0), (1, 1), size=(0, 0)),
+                components=[image((0, 0, 0, 0)), comp("Button", {"_targetGraphic": f"{SETTINGS}/Panel/Outside"})]),
+            obj("Card", rect=rect((1, 1), pivot=(1, 1), position=(-SETTINGS_MARGIN, -(2 * SETTINGS_MARGIN + SETTINGS_GEAR)),
+                                  size=(SETTINGS_CARD_WIDTH, card_height)),
+                components=[image(CARD_COLOUR)], children=[
+                    obj("Title", rect=rect((0.5, 1), pivot=(0.5, 1), position=(0, -SETTINGS_PADDING), size=(inner, SETTINGS_TITLE_HEIGHT)),
+                        components=[text("SETTINGS", 60)]),
+                    obj("Rows", rect=rect((0, 1), (1, 1), pivot=(0.5, 1), position=(0, -rows_top), size=(0, rows_height)),
+                        components=[comp("VerticalLayoutGroup", {"_padding": {"left": SETTINGS_PADDING, "right": SETTINGS_PADDING,
+                                                                              "top": 0, "bottom": 0},
+                                                                 "_spacing": SETTINGS_SPACING})],
+                        children=rows),
+                    obj("Close", rect=rect((0.5, 0), pivot=(0.5, 0), position=(0, SETTINGS_PADDING), size=(inner, SETTINGS_CLOSE_HEIGHT)),
+                        components=[image((0.2, 0.55, 0.95, 1)), comp("Button", {"_targetGraphic": f"{card}/Close"})],
+                        children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text("CLOSE", 56)])]),
+                ]),
+        ]),
+        # After the panel, so that the gear stays on top of it and closes it again.
+        obj("Gear", rect=rect((1, 1), pivot=(1, 1), position=(-SETTINGS_MARGIN, -SETTINGS_MARGIN), size=(SETTINGS_GEAR, SETTINGS_GEAR)),
+            components=[image(HUD_SHADE), comp("Button", {"_targetGraphic": f"{SETTINGS}/Gear"})],
+            children=[obj("Icon", rect=rect((0, 0), (1, 1), size=(-36, -36)),
+                          components=[image(sprite="sprites/ui/Gear.json", raycast=False)])]),
+    ])
+
+
 def write_game_scene(tables, continent_paths):
     land_items = [{"flag": f"sprites/flags/{c}.json", "flagMaterial": f"materials/flags/{c}.json",
                    "landMaterial": f"materials/lands/{c}.json", "landColor": color(tables.land_colors[c])}
@@ -1021,6 +1146,7 @@ def write_game_scene(tables, continent_paths):
         obj("GoToWarButton", rect=rect((0.5, 0), pivot=(0.5, 0), position=(0, 220), size=(620, 190)),
             components=[image((0.92, 0.3, 0.2, 1)), comp("Button", {"_targetGraphic": "HUD/Safe Area/GoToWarButton"})],
             children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text("GO TO WAR", 84)])]),
+        settings_panel(),
         ]),
         end_panel("Victory Panel", (0.15, 0.6, 0.25, 0.92), "VICTORY"),
         end_panel("Defeated Panel", (0.7, 0.15, 0.12, 0.92), "DEFEAT"),
@@ -1063,7 +1189,7 @@ def write_game_scene(tables, continent_paths):
             children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text("RESET SAVE", 60)])]),
         obj("Close", rect=rect((0.5, 0.5), position=(0, -380), size=(600, 150)),
             components=[image((0.3, 0.3, 0.4, 1)), comp("Button")],
-            children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text("CLOSE", 60)])]),
+            children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text("CLOSE", 56)])]),
     ])])
 
     aim_line = {"_useWorldSpace": True, "_startWidth": 0.45, "_endWidth": 0.2, "_positions": []}

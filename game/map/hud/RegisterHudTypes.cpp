@@ -8,6 +8,7 @@
 #include "game/map/hud/UIGameMenuCanvas.h"
 #include "game/map/hud/UILevelGameProgress.h"
 #include "game/map/hud/UIManager.h"
+#include "game/map/hud/UISettingsPanel.h"
 
 #include "engine/content/Register.h"
 
@@ -20,4 +21,5 @@ void registerHudTypes() {
     registerComponent<UILevelGameProgress>();
     registerComponent<GamePanelBase>();
     registerComponent<ControlPanelController>();
+    registerComponent<UISettingsPanel>();
 }

@@ -2,6 +2,7 @@
 
 #include "game/app/GameContent.h"
 
+#include "engine/audio/AudioModule.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/FrameDriver.h"
 #include "engine/core/Random.h"
@@ -75,6 +76,8 @@ void GameFrameTest::bootGame() {
     engine::DataDirectory::setOverride(_dataDir);
     engine::Random::setSeed(1);
     registerGameTypes();
+    // As the apps boot, but on the null audio backend: the shots are taken in silence.
+    world->moduleOrAdd<engine::AudioModule>().setResourceRoot(std::filesystem::path(BORDERLINE_CONTENT_DIR) / "Resources");
     engine::content::ContentLoader content(BORDERLINE_CONTENT_DIR);
     world->setBuildList(gameBuildList(content));
     world->loadScene(0);

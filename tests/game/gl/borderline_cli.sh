@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # borderline from the outside, off-screen: a script or the bot plays on a fixed 1/60 s step, so the same
-# run draws the same last frame every time; a display that cannot be opened, and a bad value of any
-# option, are one line and exit code 2.
+# run draws the same last frame every time; without a sound device it plays on after one warning line;
+# a display that cannot be opened, and a bad value of any option, are one line and exit code 2. The runs
+# are muted, or on OpenAL Soft's null driver, so that nothing reaches a speaker.
 set -euo pipefail
 game="$1"
 work="$(mktemp -d)"
@@ -16,7 +17,7 @@ shoot() {  # name, options...
   local name="$1"
   shift
   mkdir -p "$work/$name"
-  "$game" --frames 90 --data-dir "$work/$name" --screenshot "$work/$name.png" "$@" > "$work/$name.log" 2>&1 ||
+  "$game" --frames 90 --mute --data-dir "$work/$name" --screenshot "$work/$name.png" "$@" > "$work/$name.log" 2>&1 ||
     { echo "borderline $* failed:"; cat "$work/$name.log"; exit 1; }
 }
 shoot war1 --script "$work/war.script"
@@ -32,6 +33,27 @@ cmp -s "$work/bot1.png" "$work/bot2.png" || { echo "the bot played differently o
 ! cmp -s "$work/bot1.png" "$work/idle.png" || { echo "the bot did not press go-to-war"; exit 1; }
 
 "$game" --help | grep -q "fixed 1/60 s per frame" || { echo "--help does not say that --script runs on a fixed step"; exit 1; }
+"$game" --help | grep -q -- "--mute .*no sound device is opened" || { echo "--help does not tell of --mute"; exit 1; }
+
+# Sound: a device that plays into nothing is taken quietly; with none at all the game plays on after the
+# engine's one warning; --mute does not look for one.
+nosound="[installOpenAlAudio] No sound:"
+sound_run() {  # name, ALSOFT_DRIVERS, options...
+  local name="$1" drivers="$2"
+  shift 2
+  mkdir -p "$work/$name"
+  ALSOFT_DRIVERS="$drivers" "$game" --frames 30 --data-dir "$work/$name" --screenshot "$work/$name.png" "$@" \
+    > "$work/$name.out" 2> "$work/$name.err" || { echo "borderline $* with ALSOFT_DRIVERS=$drivers failed:"; cat "$work/$name.err"; exit 1; }
+  [ -s "$work/$name.png" ] || { echo "borderline $* with ALSOFT_DRIVERS=$drivers drew no frame"; exit 1; }
+}
+sound_run nulldevice null --script "$work/idle.script"
+sound_run nodevice nosuchdriver --script "$work/idle.script"
+sound_run muted nosuchdriver --mute --script "$work/idle.script"
+! grep -qF "$nosound" "$work/nulldevice.err" || { echo "the null device was refused:"; grep -F "$nosound" "$work/nulldevice.err"; exit 1; }
+[ "$(grep -cF "$nosound" "$work/nodevice.err")" -eq 1 ] ||
+  { echo "without a device there is not exactly one warning:"; grep -F "No sound" "$work/nodevice.err"; exit 1; }
+! grep -qF "$nosound" "$work/muted.err" || { echo "--mute still looked for a device"; exit 1; }
+cmp -s "$work/nodevice.png" "$work/muted.png" || { echo "the game without a device drew otherwise than muted"; exit 1; }
 
 # runs: what stderr's one line holds | the options; exit code 2
 expect_refusal() {
@@ -83,6 +105,7 @@ done <<TABLE
 --screenshot: the folder '$work/none' of '$work/none/shot.png' does not exist|--screenshot $work/none/shot.png
 --msaa: '3' is not one of 0, 2, 4, 8|--msaa 3
 --stats takes no value|--stats=yes
+--mute takes no value|--mute=1
 --content: the value is empty: give the game's content folder|--content <empty>
 --content $work/none is not a folder|--content $work/none
 The following argument was not expected: extra|extra
@@ -90,6 +113,6 @@ TABLE
 
 # The edges of the ranges are taken.
 mkdir -p "$work/edge"
-"$game" --frames 1 --window 64x64 --msaa 0 --seed 18446744073709551615 --data-dir "$work/edge" > "$work/edge.log" 2>&1 ||
+"$game" --frames 1 --mute --window 64x64 --msaa 0 --seed 18446744073709551615 --data-dir "$work/edge" > "$work/edge.log" 2>&1 ||
   { echo "the edges of the ranges were refused:"; cat "$work/edge.log"; exit 1; }
-echo "borderline: scripted and bot runs repeat frame for frame; no display and every bad option value are one line, exit code 2"
+echo "borderline: scripted and bot runs repeat frame for frame; no sound device is one warning; no display and every bad option value are one line, exit code 2"

@@ -4,6 +4,9 @@
 
 #include "framework/persistence/SaveFileCodec.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioModule.h"
+
 #include "engine/core/LogCapture.h"
 #include "engine/platform/AtomicFile.h"
 
@@ -126,6 +129,23 @@ TEST_F(CampaignTest, TheFirstSaveHoldsTheProgressRecordInTheFileLayout) {
     EXPECT_EQ(record["version"], 100);
     // The wrapper is exact: what it decodes to encodes back to the same bytes.
     EXPECT_EQ(Tovik::SaveFileCodec::encode(Tovik::SaveFileCodec::decode(bytes)), bytes);
+}
+
+// The simulator never opens a device, but the game's sounds load from the content as they do in the window.
+TEST_F(CampaignTest, TheRunIsSilentAndFindsTheContentsSounds) {
+    std::string backend;
+    fs::path root;
+    std::shared_ptr<engine::AudioClip> clip;
+    CampaignRunner(options(1)).run([&](const BattleRecord&) {
+        engine::AudioModule& audio = engine::AudioModule::current();
+        backend = std::string(audio.backend().name());
+        root = audio.resourceRoot();
+        clip = engine::AudioClip::load("Sounds/ButtonPress");
+    });
+    EXPECT_EQ(backend, "null");
+    EXPECT_EQ(root, fs::path(BORDERLINE_CONTENT_DIR) / "Resources");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_GT(clip->samples(), 0);
 }
 
 // A save that cannot be written leaves the run going; the runner tells of it once, however often the game
