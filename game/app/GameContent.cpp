@@ -6,6 +6,7 @@
 #include "game/map/RegisterMapTypes.h"
 #include "game/map/hud/RegisterHudTypes.h"
 
+#include "framework/audio/RegisterAudioFrameworkTypes.h"
 #include "framework/core/RegisterCoreTypes.h"
 #include "framework/persistence/BaseDatabase.h"
 #include "framework/persistence/RegisterPersistenceTypes.h"
@@ -22,6 +23,7 @@ void registerGameTypes() {
         Tovik::registerPersistenceTypes();
         Tovik::registerUiFrameworkTypes();
         Tovik::registerScenesTypes();
+        Tovik::registerAudioFrameworkTypes();
         registerDataTypes();
         registerBattleTypes();
         registerMapTypes();
