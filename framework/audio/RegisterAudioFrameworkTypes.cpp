@@ -2,6 +2,7 @@
 
 #include "framework/audio/AudioManager.h"
 #include "framework/audio/BasicAudioSO.h"
+#include "framework/audio/MusicSO.h"
 
 #include "engine/content/Register.h"
 
@@ -12,6 +13,7 @@ void registerAudioFrameworkTypes() {
     static const bool registered = [] {
         engine::content::registerComponent<AudioManager>();
         engine::content::registerAsset<BasicAudioSO>();
+        engine::content::registerAsset<MusicSO>();
         return true;
     }();
     (void)registered;

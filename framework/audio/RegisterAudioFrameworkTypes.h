@@ -1,5 +1,5 @@
 #pragma once
-// Joins the framework's audio (the manager and the sound assets) to the content registry.
+// Joins the framework's audio (the manager, the sound and music assets) to the content registry.
 namespace Tovik {
 
 void registerAudioFrameworkTypes();
