@@ -1,6 +1,7 @@
 #include "game/app/GameContent.h"
 
 #include "game/app/RegisterAppTypes.h"
+#include "game/audio/RegisterGameAudioTypes.h"
 #include "game/battle/RegisterBattleTypes.h"
 #include "game/data/RegisterDataTypes.h"
 #include "game/map/RegisterMapTypes.h"
@@ -29,6 +30,7 @@ void registerGameTypes() {
         registerMapTypes();
         registerHudTypes();
         registerAppTypes();
+        registerGameAudioTypes();
         return true;
     }();
     (void)registered;
