@@ -48,6 +48,8 @@ public:
     void play(const std::shared_ptr<AudioSO>& audioSO, bool mode3D = false);
     // Plays the asset on the caller's own source, which never joins the pool. A no-op while sound is off.
     void play(const std::shared_ptr<AudioSO>& audioSO, engine::AudioSource& audioSource);
+    // A pointer would pass for mode3D; the caller's source goes by reference.
+    void play(const std::shared_ptr<AudioSO>& audioSO, engine::AudioSource* audioSource) = delete;
     // Stops the asset on the source it is bound to, unbinds it and takes a pooled source back.
     void stop(const std::shared_ptr<AudioSO>& audioSO);
     // Stops the asset when this pair is recorded; takes the source back when it is a pooled one.
