@@ -105,11 +105,13 @@ TEST_F(BaseAudioPlayerTest, AnEffectWithoutARowIsLoggedByNameOnPlayAndIgnoredOth
 TEST_F(BaseAudioPlayerTest, StopAllStopsEveryRowThroughTheManager) {
     Player::PlaySFX(Fx::Click);
     Player::PlaySFX(Fx::Boom);
-    shadow->play(&ownSource());
+    engine::AudioSource& own = ownSource();
+    shadow->play(&own);
     Player::StopAllSFX();
     EXPECT_FALSE(Player::IsPlaying(Fx::Click));
     EXPECT_FALSE(Player::IsPlaying(Fx::Boom));
-    EXPECT_FALSE(shadow->source()->isPlaying()) << "the shadowed row is stopped too: every row, in order";
+    EXPECT_FALSE(own.isPlaying()) << "the shadowed row is stopped too: every row, in order";
+    EXPECT_FALSE(shadow->source()) << "stopped by asset, so unbound";
     EXPECT_EQ(inUse(), 0u);
 }
 
