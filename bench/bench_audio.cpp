@@ -1,7 +1,7 @@
 // The engine's part of playing sound, on the null backend (no device: what is measured is the engine's
 // own bookkeeping, not OpenAL's mixing): starting a one-shot on an AudioSource once the voices are warm,
 // and the end-of-frame sweep that gives 32 playing 3D voices their settings and positions. The
-// framework's pooled AudioManager sits on top of this and is not measured here.
+// framework's pooled AudioManager sits on top of this; bench_audio_manager measures it.
 // Last line: audio_play_ns=<x> sweep32_ns=<y> allocs_per_play=<n>
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioModule.h"

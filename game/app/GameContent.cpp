@@ -1,11 +1,13 @@
 #include "game/app/GameContent.h"
 
 #include "game/app/RegisterAppTypes.h"
+#include "game/audio/RegisterGameAudioTypes.h"
 #include "game/battle/RegisterBattleTypes.h"
 #include "game/data/RegisterDataTypes.h"
 #include "game/map/RegisterMapTypes.h"
 #include "game/map/hud/RegisterHudTypes.h"
 
+#include "framework/audio/RegisterAudioFrameworkTypes.h"
 #include "framework/core/RegisterCoreTypes.h"
 #include "framework/persistence/BaseDatabase.h"
 #include "framework/persistence/RegisterPersistenceTypes.h"
@@ -22,11 +24,13 @@ void registerGameTypes() {
         Tovik::registerPersistenceTypes();
         Tovik::registerUiFrameworkTypes();
         Tovik::registerScenesTypes();
+        Tovik::registerAudioFrameworkTypes();
         registerDataTypes();
         registerBattleTypes();
         registerMapTypes();
         registerHudTypes();
         registerAppTypes();
+        registerGameAudioTypes();
         return true;
     }();
     (void)registered;
