@@ -30,8 +30,12 @@ void MusicSO::load(const char* where) {
     try {
         _music = engine::AudioClip::load(assetFullPath());
     } catch (const std::exception& e) {
-        throw std::runtime_error(std::string(where) + " '" + name() + "': the track \"" + assetFullPath() +
-                                 "\" could not be loaded; fix \"_assetName\" or set \"_music\". " + e.what());
+        // The track stays empty and plays as silence, as a missing resource always has; but it is said,
+        // once per asset, rather than lost without a trace.
+        if (_missingReported) return;
+        _missingReported = true;
+        engine::Log::error(std::string(where) + " '" + name() + "': the track \"" + assetFullPath() +
+                           "\" could not be loaded; fix \"_assetName\" or set \"_music\". " + e.what());
     }
 }
 
@@ -43,7 +47,7 @@ void MusicSO::play(engine::AudioSource& source) {
     source.setVolume(_volume);
     source.setPitch(_pitch);
     source.setLoop(_loop);
-    source.play();
+    if (_music) source.play();  // no track: silence (the load has said why)
 }
 
 void MusicSO::stop(engine::AudioSource& source) { source.stop(); }

@@ -67,6 +67,7 @@ private:
     static Dispatcher& traceHost(const char* where);
 
     std::shared_ptr<engine::AudioClip> _music;
+    bool _missingReported = false;  // run-time only: a missing track is logged once
     std::string _assetName;
     float _volume = 1.0f;
     float _pitch = 1.0f;

@@ -172,18 +172,20 @@ TEST_F(MusicSOTest, ATrackNamedByResourceLoadsOnDemandAndOnce) {
     EXPECT_EQ(s.clip(), own);
 }
 
-TEST_F(MusicSOTest, AMissingTrackOrAMissingDispatcherThrowsAndChangesNothing) {
+TEST_F(MusicSOTest, AMissingTrackPlaysSilenceAndIsLoggedOnceAndAMissingDispatcherThrows) {
     auto missing = track({{"_assetName", "NoSuchTrack"}}, "Missing");
     AudioSource& s = ownSource();
-    try {
-        missing->play(s);
-        ADD_FAILURE() << "played a track that does not exist";
-    } catch (const std::runtime_error& e) {
-        EXPECT_THAT(e.what(), StartsWith("[MusicSO::play] 'Missing': the track \"Audio/NoSuchTrack\" could not be loaded; fix \"_assetName\" "
-                                         "or set \"_music\". [AudioClip::load]"));
-    }
+    missing->play(s);
+    missing->play(s);
+    missing->cache();
+    const auto errors = log.texts();
+    ASSERT_EQ(std::count_if(errors.begin(), errors.end(), [](const std::string& line) { return line.find("could not be loaded") != std::string::npos; }), 1);
+    EXPECT_NE(std::find_if(errors.begin(), errors.end(), [](const std::string& line) {
+                  return line.rfind("[MusicSO::play] 'Missing': the track \"Audio/NoSuchTrack\" could not be loaded; fix \"_assetName\" "
+                                    "or set \"_music\". [AudioClip::load]", 0) == 0;
+              }), errors.end());
     EXPECT_FALSE(missing->music());
-    EXPECT_FALSE(s.isPlaying());
+    EXPECT_FALSE(s.isPlaying()) << "no clip: silence";
 
     auto music = theme();
     music->play(s);
