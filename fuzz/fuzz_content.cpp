@@ -65,6 +65,7 @@ template <class Load> void expectContentErrorsOnly(const fuzz::Run& run, const c
         if (!std::string_view(e.what()).starts_with(prefix))
             fuzz::fault("a ContentError from " + std::string(method) + " without its prefix: " + e.what(), &run.log());
     } catch (const std::exception& e) {
+        if (fuzz::isKnownNumberOverflow(e)) return;
         fuzz::fault(std::string(method) + " threw something else than ContentError: " + e.what(), &run.log());
     }
 }

@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
@@ -52,6 +54,11 @@ bool steerAroundKnownFaults() {
         return !(value && std::string_view(value) == "0");
     }();
     return steer;
+}
+
+bool isKnownNumberOverflow(const std::exception& e) {
+    const auto* overflow = dynamic_cast<const nlohmann::json::out_of_range*>(&e);
+    return steerAroundKnownFaults() && overflow && overflow->id == 406;
 }
 
 Run::Run() : _world(std::make_unique<engine::World>()) {}

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -60,5 +61,10 @@ inline std::string_view text(const std::uint8_t* data, std::size_t size) {
 // its fault and is listed in fuzz/README.md), so that a run explores the rest. FUZZ_KNOWN_FAULTS=0
 // turns every guard off, to see whether a mend has landed.
 bool steerAroundKnownFaults();
+
+// Known fault: a number beyond the double range ("1e400") makes the JSON parser throw its out_of_range
+// error 406, which ContentLoader's readDocument and JsonSerializer's parse let through, catching only
+// parse_error. True for that error while the guards are on.
+bool isKnownNumberOverflow(const std::exception& e);
 
 }  // namespace fuzz
