@@ -70,6 +70,11 @@ template <class Load> void expectContentErrorsOnly(const fuzz::Run& run, const c
     }
 }
 
+// Known fault: the loader and GameObject::activeInHierarchy recurse once per level of "children", and
+// under the sanitizers about 2,000 levels (a 30 KB file) overflow the stack; without them it takes some
+// 20,000. Inputs nested deeper than this are skipped and not kept. Real content nests a few dozen deep.
+constexpr std::size_t kMaxNesting = 1024;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -80,6 +85,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = fuzz::text(data, size);
+    if (fuzz::steerAroundKnownFaults() && fuzz::jsonNesting(text) > kMaxNesting) return -1;
     writeInput(text);
     const std::string_view kind = namedKind(text);
     const bool any = kind != "scene" && kind != "template" && kind != "asset";

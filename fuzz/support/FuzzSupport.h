@@ -62,6 +62,10 @@ inline std::string_view text(const std::uint8_t* data, std::size_t size) {
 // turns every guard off, to see whether a mend has landed.
 bool steerAroundKnownFaults();
 
+// The deepest nesting of JSON arrays and objects in the text, brackets inside strings not counted; any
+// text has one, valid JSON or not.
+std::size_t jsonNesting(std::string_view text);
+
 // Known fault: a number beyond the double range ("1e400") makes the JSON parser throw its out_of_range
 // error 406, which ContentLoader's readDocument and JsonSerializer's parse let through, catching only
 // parse_error. True for that error while the guards are on.
