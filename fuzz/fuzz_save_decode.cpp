@@ -7,8 +7,9 @@
 // right, and this way the record apply is reached as often as the wrapper.
 //
 // Promises checked besides the sanitizers': the reader throws only SaveFileDecodeError and the apply
-// (given every decoded text, as a caller may) only ContentError, each with its [Class::method] prefix; decodeObject is decode plus the object check;
-// what is encoded decodes to itself; and a record saved after a load loads back to the same fields.
+// (given every decoded text, as a caller may) only ContentError, each with its [Class::method] prefix;
+// decodeObject is decode plus the object check; what is encoded decodes to itself; and a record saved
+// after a load loads back to the same fields.
 #include "fuzz/support/FuzzSupport.h"
 
 #include "framework/persistence/SaveFileCodec.h"
