@@ -70,9 +70,9 @@ template <class Load> void expectContentErrorsOnly(const fuzz::Run& run, const c
     }
 }
 
-// Known fault: the loader and GameObject::activeInHierarchy recurse once per level of "children", and
-// under the sanitizers about 2,000 levels (a 30 KB file) overflow the stack; without them it takes some
-// 20,000. Inputs nested deeper than this are skipped and not kept. Real content nests a few dozen deep.
+// Known fault: the loader recurses once per level of "children" (FileBuilder::object), and
+// GameObject::activeInHierarchy walks up the parents on top of that; under the sanitizers about 1,400
+// levels (a 20 KB file) overflow the stack, without them some 20,000. Inputs nested deeper than this are skipped and not kept. Real content nests a few dozen deep.
 constexpr std::size_t kMaxNesting = 1024;
 
 }  // namespace
