@@ -48,6 +48,21 @@ bool asksForAHugeDrag(std::string_view text) {
     return false;
 }
 
+// Known fault: a click, key press or drag computes its later frames as frame + n unchecked, so near the
+// largest frame number they wrap around to frame 0 and onwards; each wrapped event is then inserted in
+// front of all the others, so "18446744073709515615 touch 2 drag 3 4 3 2 70958" takes tens of seconds
+// (ScriptedInputDriver::drag, touchDrag, click, keyPress). True when a line's frame has more digits than
+// any script needs (frames past 10^18).
+bool startsNearTheLastFrame(std::string_view text) {
+    std::istringstream lines{std::string(text)};
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream in(line);
+        std::string frame;
+        if (in >> frame && frame.size() > 18 && frame.front() != '#') return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -57,7 +72,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = fuzz::text(data, size);
-    if (fuzz::steerAroundKnownFaults() && asksForAHugeDrag(text)) return -1;
+    if (fuzz::steerAroundKnownFaults() && (asksForAHugeDrag(text) || startsNearTheLastFrame(text))) return -1;
     std::shared_ptr<ScriptedInputDriver> driver;
     try {
         driver = ScriptedInputDriver::fromText(text, "fuzz");
