@@ -90,6 +90,7 @@ OUTER = {
     "tests/support": ["tests/support/", "engine/"],
     "tests/apps": ["tests/"],
     "tests/fuzz": ["tests/", "game/", "framework/", "engine/"],
+    "fuzz": ["fuzz/", "game/", "framework/", "engine/", "tests/support/"],
 }
 
 # ---------------------------------------------------------------------------------------------- check
@@ -123,7 +124,7 @@ def check_file(path, text):
                 if pattern.match(target) and not any(path.startswith(o + "/") for o in owners):
                     problems.append(f"{where}: only {' or '.join(owners)} may include this library; go through its interface")
             continue
-        if not target.startswith(("engine/", "framework/", "game/", "apps/", "tests/", "bench/")):
+        if not target.startswith(("engine/", "framework/", "game/", "apps/", "tests/", "bench/", "fuzz/")):
             continue  # a header next to the file, or a library's own
         if outer:
             if not any(target.startswith(p) for p in OUTER[outer]):
@@ -159,7 +160,7 @@ def check_file(path, text):
 
 
 def source_files(root):
-    for top in ("engine", "framework", "game", "apps", "bench", "tests"):
+    for top in ("engine", "framework", "game", "apps", "bench", "tests", "fuzz"):
         for folder, _, files in os.walk(os.path.join(root, top)):
             for name in files:
                 if name.endswith(SOURCE_SUFFIXES):
@@ -187,6 +188,9 @@ SELF_TEST = [
     ("game/battle/GameManager.cpp", '#include "game/map/LevelManager.h"', False),
     ("game/map/LevelItem.cpp", '#include "game/battle/ControlGroup.h"', False),
     ("apps/borderline/main.cpp", '#include "engine/render/gl/GlWindow.h"', False),
+    ("fuzz/fuzz_content.cpp", '#include "fuzz/support/FuzzSupport.h"', False),
+    ("fuzz/fuzz_content.cpp", '#include "apps/borderline/Options.h"', True),
+    ("engine/content/ContentLoader.cpp", '#include "fuzz/support/FuzzSupport.h"', True),
 ]
 
 
