@@ -17,6 +17,9 @@ namespace engine {
 // ---------------------------------------------------------------- scheduling
 
 void ScriptedInputDriver::schedule(const char* method, Event event) {
+    if (event.frame > MAX_FRAME + static_cast<std::uint64_t>(MAX_DRAG_FRAMES) + 1)
+        throw std::invalid_argument(std::string("[ScriptedInputDriver::") + method + "] Frame " + std::to_string(event.frame) +
+                                    " is beyond the last frame a timeline may use (" + std::to_string(MAX_FRAME) + ").");
     if (event.frame < _frame)
         throw std::invalid_argument(std::string("[ScriptedInputDriver::") + method + "] Frame " + std::to_string(event.frame) +
                                     " has already been read; the next frame is " + std::to_string(_frame) + ".");
@@ -72,10 +75,14 @@ void ScriptedInputDriver::scroll(std::uint64_t frame, const glm::vec2& delta) { 
 
 namespace {
 
-void checkMoveFrames(int moveFrames, const char* method) {
-    if (moveFrames < 0)
-        throw std::invalid_argument(std::string("[ScriptedInputDriver::") + method + "] The drag needs 0 or more frames of movement, got " +
+void checkDrag(std::uint64_t frame, int moveFrames, const char* method) {
+    if (moveFrames < 0 || moveFrames > ScriptedInputDriver::MAX_DRAG_FRAMES)
+        throw std::invalid_argument(std::string("[ScriptedInputDriver::") + method + "] The drag needs 0 to " +
+                                    std::to_string(ScriptedInputDriver::MAX_DRAG_FRAMES) + " frames of movement, got " +
                                     std::to_string(moveFrames) + ".");
+    if (frame > ScriptedInputDriver::MAX_FRAME)
+        throw std::invalid_argument(std::string("[ScriptedInputDriver::") + method + "] Frame " + std::to_string(frame) +
+                                    " is beyond the last frame a timeline may use (" + std::to_string(ScriptedInputDriver::MAX_FRAME) + ").");
 }
 
 glm::vec2 along(const glm::vec2& from, const glm::vec2& to, int step, int steps) {
@@ -85,7 +92,7 @@ glm::vec2 along(const glm::vec2& from, const glm::vec2& to, int step, int steps)
 }  // namespace
 
 std::uint64_t ScriptedInputDriver::drag(std::uint64_t frame, const glm::vec2& from, const glm::vec2& to, int moveFrames) {
-    checkMoveFrames(moveFrames, "drag");
+    checkDrag(frame, moveFrames, "drag");
     schedule("drag", {frame, Kind::PointerMove, 0, KeyCode::None, from});
     schedule("drag", {frame, Kind::ButtonDown, 0, KeyCode::None, {}});
     for (int k = 1; k <= moveFrames; ++k)
@@ -96,7 +103,7 @@ std::uint64_t ScriptedInputDriver::drag(std::uint64_t frame, const glm::vec2& fr
 }
 
 std::uint64_t ScriptedInputDriver::touchDrag(std::uint64_t frame, int fingerId, const glm::vec2& from, const glm::vec2& to, int moveFrames) {
-    checkMoveFrames(moveFrames, "touchDrag");
+    checkDrag(frame, moveFrames, "touchDrag");
     schedule("touchDrag", {frame, Kind::TouchDown, fingerId, KeyCode::None, from});
     for (int k = 1; k <= moveFrames; ++k)
         schedule("touchDrag",
@@ -246,6 +253,7 @@ std::shared_ptr<ScriptedInputDriver> ScriptedInputDriver::fromText(std::string_v
         try {
             if (w.size() < 2) throw LineError("expected \"<frame> <device> ...\"");
             const auto frame = number<std::uint64_t>(w[0], "the frame");
+            if (frame > MAX_FRAME) throw LineError("frame " + std::to_string(frame) + " is beyond the last frame a timeline may use (" + std::to_string(MAX_FRAME) + ")");
             if (frame < lastFrame) throw LineError("frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastFrame) + "; frames never go back");
             lastFrame = frame;
             check.catchUp(frame);
@@ -277,7 +285,7 @@ std::shared_ptr<ScriptedInputDriver> ScriptedInputDriver::fromText(std::string_v
                 } else if (action == "drag") {
                     need(8, "pointer drag <x0> <y0> <x1> <y1> <frames>");
                     const int steps = number<int>(w[7], "the frame count");
-                    if (steps < 0) throw LineError("the frame count must be 0 or more");
+                    if (steps < 0 || steps > MAX_DRAG_FRAMES) throw LineError("the frame count must be 0 to " + std::to_string(MAX_DRAG_FRAMES));
                     check.press(0);
                     const std::uint64_t release = driver->drag(frame, point(3), point(5), steps);
                     check.pendingReleases.insert({release, {0, KeyCode::None}});
@@ -317,7 +325,7 @@ std::shared_ptr<ScriptedInputDriver> ScriptedInputDriver::fromText(std::string_v
                     need(9, "touch <id> drag <x0> <y0> <x1> <y1> <frames>");
                     if (isDown) throw LineError("finger " + std::to_string(finger) + " is already down");
                     const int steps = number<int>(w[8], "the frame count");
-                    if (steps < 0) throw LineError("the frame count must be 0 or more");
+                    if (steps < 0 || steps > MAX_DRAG_FRAMES) throw LineError("the frame count must be 0 to " + std::to_string(MAX_DRAG_FRAMES));
                     check.touches[finger] = frame;
                     check.pendingLifts[finger] = driver->touchDrag(frame, finger, point(4), point(6), steps);
                 } else if (action == "up" || action == "cancel") {

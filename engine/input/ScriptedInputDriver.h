@@ -50,6 +50,11 @@ public:
     static std::shared_ptr<ScriptedInputDriver> fromText(std::string_view text, std::string_view source = "input script");
     static std::shared_ptr<ScriptedInputDriver> fromFile(const std::string& path);
 
+    // Bounds that keep a timeline's arithmetic and memory sane: no frame beyond MAX_FRAME (some 580 years
+    // at 60 frames a second, so frame + steps never wraps), no drag longer than MAX_DRAG_FRAMES (ten minutes).
+    static constexpr std::uint64_t MAX_FRAME = std::uint64_t{1} << 40;
+    static constexpr int MAX_DRAG_FRAMES = 36000;
+
     // Scheduling in code. A frame already polled throws; several events on one frame keep their order.
     void pointerDown(std::uint64_t frame, const glm::vec2& position);
     void pointerMove(std::uint64_t frame, const glm::vec2& position);

@@ -49,10 +49,12 @@ void initProcess() {
     scratchDirectory();
 }
 
+// The faults these guards stepped around are mended and their inputs replay from fuzz/regressions/; the
+// guards stay for a fault found next, until its mend lands: FUZZ_KNOWN_FAULTS=1 turns them on.
 bool steerAroundKnownFaults() {
     static const bool steer = [] {
         const char* value = std::getenv("FUZZ_KNOWN_FAULTS");
-        return !(value && std::string_view(value) == "0");
+        return value && std::string_view(value) == "1";
     }();
     return steer;
 }

@@ -98,7 +98,7 @@ TEST_F(InputTest, DragPressesMovesInEvenStepsAndReleasesAfterwards) {
     EXPECT_THAT([&] { driver->drag(start, {0, 0}, {1, 1}, 1); },
                 testing::ThrowsMessage<std::invalid_argument>(HasSubstr("[ScriptedInputDriver::drag] Frame 9 has already been read")));
     EXPECT_THAT([&] { driver->drag(driver->nextFrame(), {0, 0}, {1, 1}, -2); },
-                testing::ThrowsMessage<std::invalid_argument>(HasSubstr("[ScriptedInputDriver::drag] The drag needs 0 or more frames")));
+                testing::ThrowsMessage<std::invalid_argument>(HasSubstr("[ScriptedInputDriver::drag] The drag needs 0 to 36000 frames")));
 }
 
 TEST_F(InputTest, PointerPositionFollowsMovesAndStays) {
@@ -319,7 +319,11 @@ TEST(ScriptedInputText, MistakesNameTheLine) {
         {"5 pointer move 1 2\n3 pointer move 1 2\n", "test:2: frame 3 comes after frame 5"},
         {"0 pointer wiggle\n", "test:1: pointer takes down, move, up, click or drag"},
         {"0 pointer drag 1 2 3 4\n", "test:1: expected \"<frame> pointer drag <x0> <y0> <x1> <y1> <frames>\""},
-        {"0 pointer drag 1 2 3 4 -1\n", "test:1: the frame count must be 0 or more"},
+        {"0 pointer drag 1 2 3 4 -1\n", "test:1: the frame count must be 0 to 36000"},
+        // Bounds the fuzzer found missing: a drag's steps are all scheduled at once, and frame + steps wrapped.
+        {"0 pointer drag 0 0 1 1 100000000\n", "test:1: the frame count must be 0 to 36000"},
+        {"0 touch 2 drag 0 0 1 1 36001\n", "test:1: the frame count must be 0 to 36000"},
+        {"18446744073709515615 touch 2 drag 3 4 3 2 70958\n", "test:1: frame 18446744073709515615 is beyond the last frame a timeline may use (1099511627776)"},
         {"0 pointer drag 1 2 3 4 5\n2 pointer up\n", "test:2: the pointer is released by the click or drag on frame 6"},
         {"0 pointer drag 1 2 3 4 5\n6 pointer down 1 1\n7 pointer down 1 1\n", "test:3: the pointer is already down"},
         {"0 touch 2 drag 1 2 3 4 3\n1 touch 2 up\n", "test:2: finger 2 is lifted by its drag on frame 4"},
