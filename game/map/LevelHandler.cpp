@@ -1,5 +1,6 @@
 #include "game/map/LevelHandler.h"
 
+#include "game/audio/AudioPlayer.h"
 #include "game/battle/AIController.h"
 #include "game/battle/GameManager.h"
 #include "game/data/DataSO.h"
@@ -136,6 +137,7 @@ void LevelHandler::setNextLevelItem() {
         landId = 0;
         Tovik::Event<engine::Object*> completed(Tovik::Events::ON_CONTINENT_COMPLETED, nullptr);
         Tovik::TovikExtensions::dispatchEvent(*this, completed);
+        AudioPlayer::PlaySFX(AudioFX::ContinentCompleted);
     }
     data.landId = landId;
     saveProgress("[LevelHandler::setNextLevelItem]");
