@@ -1147,7 +1147,8 @@ def audio_fx_numbers(path=AUDIO_FX_HEADER):
 
 
 def write_audio_assets():
-    """The mixer, one sound asset per effect and one music asset per track; returns the player's rows."""
+    """The mixer, one sound asset per effect and one music asset per track; returns the player's rows. The
+    tracks name their files as the sounds do, so a world without a resource root still loads them."""
     write_json(MIXER, {"kind": "asset", "type": "AudioMixer", "name": "Mixer", "fields": {
         "_groups": [{"name": "Master"}], "_exposedParameters": [{"name": "MasterVolume", "group": "Master"}]}})
     rows = []
@@ -1165,7 +1166,8 @@ def write_audio_assets():
         rows.append({"soundFX": number, "audio": path})
     for track, volume, loop in MUSIC_TRACKS:
         write_json(f"data/audio/music/{track}.json", {"kind": "asset", "type": "MusicSO", "name": track,
-                                                      "fields": {"_assetName": track, "_volume": volume, "_loop": loop}})
+                                                      "fields": {"_music": f"Resources/Audio/{track}.ogg", "_assetName": track,
+                                                                 "_volume": volume, "_loop": loop}})
     return rows
 
 
@@ -1282,6 +1284,9 @@ def write_game_scene(tables, continent_paths):
         obj("AudioManager", components=[comp("AudioManager", {"_mixer": MIXER, "_audioParent": "AudioManager/Audio Parent"})],
             children=[obj("Audio Parent")]),
         obj("AudioPlayer", components=[comp("AudioPlayer", {"_audioList": sound_rows})]),
+        obj("Music", components=[comp("MusicDirector", {
+            "_mapTheme": "data/audio/music/MapTheme.json", "_battleTheme": "data/audio/music/BattleTheme.json",
+            "_victorySting": "data/audio/music/VictorySting.json", "_defeatSting": "data/audio/music/DefeatSting.json"})]),
         obj("Database", components=[comp("DBMigrationManager", {"_versionPrefab": "templates/Versions.json"}),
                                     comp("Database", {"_saveData": ["data/DataSO.json"], "_migrationManager": "Database"})]),
         obj("Main Camera", tag="MainCamera", position=[0, first_map, -50], rotation=look_rotation((0, -110, 50)),

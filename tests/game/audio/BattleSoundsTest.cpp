@@ -171,4 +171,23 @@ TEST_F(BattleSoundsTest, ABattleWithAnIdlePlayerThrowsOnlyForTheOpponentAndNever
     EXPECT_EQ(at(sounds, "Throw"), at(sounds, "Throw", start)) << "nothing is thrown before the start";
 }
 
+TEST_F(BattleSoundsTest, TheMapThemeGivesWayToTheBattleThemeThenTheStingThenComesBack) {
+    const std::vector<std::string> sounds = effects(playOneBattle(false));
+    ASSERT_EQ(finalState, GameState::MAP_VIEW) << "the battle never ended";
+    const long map = at(sounds, "MapTheme");
+    const long press = at(sounds, "ButtonPress");
+    const long battle = at(sounds, "BattleTheme");
+    const long victory = at(sounds, "Victory");
+    const long sting = at(sounds, "VictorySting");
+    ASSERT_GE(map, 0) << "the game opens on the map with its theme: " << testing::PrintToString(sounds);
+    EXPECT_LT(map, press);
+    EXPECT_EQ(at(sounds, "BattleTheme", 0), at(sounds, "BattleTheme", press)) << "the battle theme waits for the battle";
+    EXPECT_GT(battle, press);
+    EXPECT_LT(battle, at(sounds, "Pull")) << "the battle theme has faded in by the time the player drags";
+    EXPECT_GT(sting, victory) << testing::PrintToString(sounds);
+    EXPECT_EQ(at(sounds, "DefeatSting"), -1);
+    EXPECT_GT(at(sounds, "MapTheme", sting), sting) << "back on the map, its theme again";
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "BattleTheme"), 1) << "one battle, one start of its theme";
+}
+
 }  // namespace
