@@ -1,5 +1,6 @@
 #include "game/battle/ControlGroup.h"
 
+#include "game/audio/AudioPlayer.h"
 #include "game/battle/AppConstants.h"
 #include "game/battle/AppUtility.h"
 #include "game/battle/BattleMath.h"
@@ -36,6 +37,7 @@ bool ControlGroup::canMove() const { return getSpeed() < Tovik::AppConstants::ST
 void ControlGroup::threw() {
     _threw = true;
     _isCooldownFinish = false;
+    AudioPlayer::PlaySFX(AudioFX::Throw);
 }
 
 void ControlGroup::onCooldownCallback() {
@@ -69,6 +71,7 @@ void ControlGroup::update() {
     if (_threw) {
         if (speed < stop && !_isCooldownFinish) {
             _threw = false;
+            AudioPlayer::PlaySFX(AudioFX::Landing);
             if (_cooldown) {
                 _cooldown->gameObject().setActive(true);
                 _cooldown->init();
@@ -102,6 +105,8 @@ void ControlGroup::checkSelfSide() {
             if (child && child->getComponent<CharacterController>()) creator->changeMat(*child, side);
         }
     }
+    // Groups put back on the map change side too; only the fight's changes are heard.
+    if (GameManager::gameState() == GameState::PLAYING) AudioPlayer::PlaySFX(AudioFX::SideChange);
     Tovik::Event<engine::Object*> changed(Tovik::Events::ON_GROUP_SIDE_CHANGED, nullptr);
     Tovik::TovikExtensions::dispatchEvent(*this, changed);
 }

@@ -1,5 +1,7 @@
 #include "game/battle/GroupController.h"
 
+#include "game/audio/AudioPlayer.h"
+
 #include "game/battle/BattleMath.h"
 #include "game/battle/ControlGroup.h"
 #include "game/battle/GameManager.h"
@@ -39,6 +41,7 @@ void GroupController::update() {
             auto* group = _selectedGroup->getComponent<ControlGroup>();
             if (group && group->groupType() == GroupType::Player) {
                 _isSelected = true;
+                AudioPlayer::PlaySFX(AudioFX::Pull);
                 if (_lineRenderer) _lineRenderer->setPositionCount(2);
             }
         }

@@ -1,5 +1,7 @@
 #include "game/map/LevelHandler.h"
 
+#include "game/audio/AudioPlayer.h"
+#include "game/audio/MusicDirector.h"
 #include "game/battle/AIController.h"
 #include "game/battle/GameManager.h"
 #include "game/data/DataSO.h"
@@ -88,12 +90,14 @@ void LevelHandler::onGameStateChanged(engine::Object*, Tovik::Event<GameState>& 
     LevelItem* land = _currentLevelItem.get();
     switch (eventData.data()) {
         case GameState::MAP_VIEW:
+            MusicDirector::request(MusicDirector::Track::Map);
             if (!land) return;
             half(land->myPart(), *land, "_myPart").setFloorStatus(false);
             half(land->enemyPart(), *land, "_enemyPart").setFloorStatus(false);
             if (engine::GameObject* border = _countryBorder.get()) border->setActive(true);
             break;
         case GameState::BATTLE_ARENA:
+            MusicDirector::request(MusicDirector::Track::Battle);
             if (!land) return;
             land->active();
             if (engine::GameObject* border = _countryBorder.get()) border->setActive(false);
@@ -105,6 +109,8 @@ void LevelHandler::onGameStateChanged(engine::Object*, Tovik::Event<GameState>& 
             if (AIController* opponent = AIController::instance()) opponent->init(land->levelConfig());
             break;
         case GameState::END_GAME:
+            if (GameManager::winningTeam == Teams::PLAYER) MusicDirector::request(MusicDirector::Track::Victory);
+            else if (GameManager::winningTeam == Teams::ENEMY) MusicDirector::request(MusicDirector::Track::Defeat);
             engine::Tween::delayedCall(*this, RETURN_TO_MAP_SECONDS, [this] {
                 GameManager::setGameState(GameState::MAP_VIEW);
                 engine::Tween::delayedCall(*this, SETTLE_LAND_SECONDS, [this] { settleLand(); });
@@ -136,6 +142,7 @@ void LevelHandler::setNextLevelItem() {
         landId = 0;
         Tovik::Event<engine::Object*> completed(Tovik::Events::ON_CONTINENT_COMPLETED, nullptr);
         Tovik::TovikExtensions::dispatchEvent(*this, completed);
+        AudioPlayer::PlaySFX(AudioFX::ContinentCompleted);
     }
     data.landId = landId;
     saveProgress("[LevelHandler::setNextLevelItem]");

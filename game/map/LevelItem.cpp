@@ -1,5 +1,6 @@
 #include "game/map/LevelItem.h"
 
+#include "game/audio/AudioPlayer.h"
 #include "game/battle/CheckPoint.h"
 #include "game/battle/ControlGroup.h"
 #include "game/data/ConfigSO.h"
@@ -45,6 +46,7 @@ void LevelItem::takenOver(bool isNewTaken) {
     if (isNewTaken) {
         loadGroupPosition();
         theirs.setLandMaterial(mine.country());
+        AudioPlayer::PlaySFX(AudioFX::LandBlend);
     }
     if (engine::ParticleSystem* effect = _takenLandVFX.get()) effect->play();
 
@@ -57,6 +59,8 @@ void LevelItem::takenOver(bool isNewTaken) {
     _createdFlag = &flag;
     theirs.changeFlag(flag, mine.country());
     setFlag(true);
+    // A land restored from the save is not a moment of play.
+    if (isNewTaken) AudioPlayer::PlaySFX(AudioFX::FlagPlanted);
 }
 
 void LevelItem::loss() {
@@ -65,6 +69,7 @@ void LevelItem::loss() {
     hideArena("[LevelItem::loss]");
     loadGroupPosition();
     mine.setLandMaterial(theirs.country());
+    AudioPlayer::PlaySFX(AudioFX::LandBlend);
 
     engine::GameObject* standing = mine.flagObject();
     if (!standing)
@@ -75,6 +80,7 @@ void LevelItem::loss() {
     flag.transform().setLocalScale(sample.localScale());
     mine.changeFlag(flag, theirs.country());
     setFlag(true);
+    AudioPlayer::PlaySFX(AudioFX::FlagPlanted);
 }
 
 void LevelItem::saveGroupPosition() {

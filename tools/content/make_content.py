@@ -38,6 +38,7 @@ from dataclasses import dataclass
 REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CONTENT = os.path.join(REPO, "content")
 COUNTRY_TYPE_HEADER = os.path.join(REPO, "game", "data", "CountryType.h")
+AUDIO_FX_HEADER = os.path.join(REPO, "game", "audio", "AudioFX.h")
 FONT_SOURCE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"  # Debian's fonts-dejavu-core
 # The folder under content/ that tools/sound/make_sounds.py owns, with its own --check (Sounds.Generated).
 # Rebuilding the sounds on every content run would make this script slow and tie it to the audio tools.
@@ -367,6 +368,32 @@ def validate(tables):
         problems.append(f"fonts: {FONT_SOURCE} is missing; run scripts/bootstrap (it installs fonts-dejavu-core)")
     return problems
 
+
+# ---------------------------------------------------------------------------------------------- sound
+
+# The effects in AudioFX order (game/audio/AudioFX.h): entry k is the effect whose value is k + 1. Each names
+# its clips under Resources/Sounds/; several clips are played at random, with a little random pitch, so
+# that a sound heard again and again does not repeat exactly.
+SOUND_EFFECTS = [
+    ("Pull", ["Pull_1", "Pull_2", "Pull_3"]),
+    ("Throw", ["Throw_1", "Throw_2", "Throw_3"]),
+    ("Landing", ["Landing_1", "Landing_2", "Landing_3"]),
+    ("SideChange", ["SideChange_1", "SideChange_2"]),
+    ("Count3", ["Count_3"]),
+    ("Count2", ["Count_2"]),
+    ("Count1", ["Count_1"]),
+    ("Start", ["Start"]),
+    ("Victory", ["Victory"]),
+    ("Defeat", ["Defeat"]),
+    ("FlagPlanted", ["FlagPlanted_1", "FlagPlanted_2"]),
+    ("LandBlend", ["LandBlend"]),
+    ("ContinentCompleted", ["ContinentCompleted"]),
+    ("ButtonPress", ["ButtonPress"]),
+]
+VARIANT_PITCH = (0.95, 1.05)
+# The music tracks under Resources/Audio/, with their volumes; stings play once.
+MUSIC_TRACKS = [("MapTheme", 0.7, True), ("BattleTheme", 0.7, True), ("VictorySting", 0.9, False), ("DefeatSting", 0.9, False)]
+MIXER = "data/audio/Mixer.json"
 
 # ---------------------------------------------------------------------------------------------- writing
 
@@ -1105,7 +1132,47 @@ def settings_panel():
     ])
 
 
+def audio_fx_numbers(path=AUDIO_FX_HEADER):
+    """The enumerators of `enum class AudioFX` by name; content names an effect by its number."""
+    with open(path) as f:
+        body = re.search(r"enum\s+class\s+AudioFX\b[^{]*\{(.*?)\}", f.read(), re.S).group(1)
+    numbers, value = {}, -1
+    for item in (i.strip() for i in body.split(",")):
+        if not item:
+            continue
+        name, _, given = (p.strip() for p in item.partition("="))
+        value = int(given, 0) if given else value + 1
+        numbers[name] = value
+    return numbers
+
+
+def write_audio_assets():
+    """The mixer, one sound asset per effect and one music asset per track; returns the player's rows. The
+    tracks name their files as the sounds do, so a world without a resource root still loads them."""
+    write_json(MIXER, {"kind": "asset", "type": "AudioMixer", "name": "Mixer", "fields": {
+        "_groups": [{"name": "Master"}], "_exposedParameters": [{"name": "MasterVolume", "group": "Master"}]}})
+    rows = []
+    numbers = audio_fx_numbers()
+    for effect, clips in SOUND_EFFECTS:
+        if effect not in numbers:
+            raise RuntimeError(f"AudioFX: {os.path.relpath(AUDIO_FX_HEADER, REPO)} has no effect '{effect}'")
+        number = numbers[effect]
+        fields = {"_clips": [f"Resources/Sounds/{c}.wav" for c in clips]}
+        if len(clips) > 1:
+            fields.update({"_randomClipPlay": True, "_usePitch": True, "_randomPitch": True,
+                           "_pitch": {"minValue": VARIANT_PITCH[0], "maxValue": VARIANT_PITCH[1]}})
+        path = f"data/audio/{effect}.json"
+        write_json(path, {"kind": "asset", "type": "BasicAudioSO", "name": effect, "fields": fields})
+        rows.append({"soundFX": number, "audio": path})
+    for track, volume, loop in MUSIC_TRACKS:
+        write_json(f"data/audio/music/{track}.json", {"kind": "asset", "type": "MusicSO", "name": track,
+                                                      "fields": {"_music": f"Resources/Audio/{track}.ogg", "_assetName": track,
+                                                                 "_volume": volume, "_loop": loop}})
+    return rows
+
+
 def write_game_scene(tables, continent_paths):
+    sound_rows = write_audio_assets()
     land_items = [{"flag": f"sprites/flags/{c}.json", "flagMaterial": f"materials/flags/{c}.json",
                    "landMaterial": f"materials/lands/{c}.json", "landColor": color(tables.land_colors[c])}
                   for c in tables.countries]
@@ -1214,6 +1281,12 @@ def write_game_scene(tables, continent_paths):
         obj("SceneManager", components=[comp("SceneManager", {"_transitionAgent": "SceneManager/TransitionCanvas"})],
             children=[transition_canvas]),
         obj("Dispatcher", components=[comp("Dispatcher")]),
+        obj("AudioManager", components=[comp("AudioManager", {"_mixer": MIXER, "_audioParent": "AudioManager/Audio Parent"})],
+            children=[obj("Audio Parent")]),
+        obj("AudioPlayer", components=[comp("AudioPlayer", {"_audioList": sound_rows})]),
+        obj("Music", components=[comp("MusicDirector", {
+            "_mapTheme": "data/audio/music/MapTheme.json", "_battleTheme": "data/audio/music/BattleTheme.json",
+            "_victorySting": "data/audio/music/VictorySting.json", "_defeatSting": "data/audio/music/DefeatSting.json"})]),
         obj("Database", components=[comp("DBMigrationManager", {"_versionPrefab": "templates/Versions.json"}),
                                     comp("Database", {"_saveData": ["data/DataSO.json"], "_migrationManager": "Database"})]),
         obj("Main Camera", tag="MainCamera", position=[0, first_map, -50], rotation=look_rotation((0, -110, 50)),

@@ -1,5 +1,6 @@
 #include "game/map/hud/UIGameMenuCanvas.h"
 
+#include "game/audio/AudioPlayer.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/Teams.h"
 #include "game/map/FlagCreator.h"
@@ -28,6 +29,16 @@ Tovik::EventHandler<GameState> stateHandler(UIGameMenuCanvas& hud) {
     return Tovik::EventHandler<GameState>::bind<&UIGameMenuCanvas::onGameStateChanged>(hud);
 }
 
+// The number shown (3, 2, 1, then 0 for "START") as its sound.
+AudioFX countDownSound(int counter) {
+    switch (counter) {
+        case 3: return AudioFX::Count3;
+        case 2: return AudioFX::Count2;
+        case 1: return AudioFX::Count1;
+        default: return AudioFX::Start;
+    }
+}
+
 }  // namespace
 
 void UIGameMenuCanvas::awake() {
@@ -38,10 +49,12 @@ void UIGameMenuCanvas::awake() {
     if (engine::GameObject* goToWar = _goToWarButton.get())
         if (engine::Button* button = goToWar->getComponent<engine::Button>())
             button->onClick().connect([self] {
+                AudioPlayer::PlaySFX(AudioFX::ButtonPress);
                 if (UIGameMenuCanvas* hud = self.get()) hud->onClick_GoToNextWar();
             });
     if (engine::Button* replay = _replayButton.get())
         replay->onClick().connect([self] {
+            AudioPlayer::PlaySFX(AudioFX::ButtonPress);
             if (UIGameMenuCanvas* hud = self.get()) hud->onClick_Replay();
         });
 }
@@ -113,6 +126,7 @@ engine::Routine UIGameMenuCanvas::Co_countdownToStart() {
     text.gameObject().setActive(true);
     int counter = COUNT_DOWN_FROM;
     text.setText(std::to_string(counter));
+    AudioPlayer::PlaySFX(countDownSound(counter));
     while (true) {
         co_await engine::seconds(COUNT_DOWN_STEP);
         --counter;
@@ -123,6 +137,7 @@ engine::Routine UIGameMenuCanvas::Co_countdownToStart() {
             co_return;
         }
         if (shown) shown->setText(counter == 0 ? std::string("START") : std::to_string(counter));
+        AudioPlayer::PlaySFX(countDownSound(counter));
     }
 }
 
@@ -139,10 +154,13 @@ void UIGameMenuCanvas::onGameStateChanged(engine::Object*, Tovik::Event<GameStat
         case GameState::PLAYING:
             break;
         case GameState::END_GAME:
-            if (GameManager::winningTeam == Teams::PLAYER)
+            if (GameManager::winningTeam == Teams::PLAYER) {
                 required(_victoryPanel, "UIGameMenuCanvas::onGameStateChanged", "_victoryPanel").gameObject().setActive(true);
-            else if (GameManager::winningTeam == Teams::ENEMY)
+                AudioPlayer::PlaySFX(AudioFX::Victory);
+            } else if (GameManager::winningTeam == Teams::ENEMY) {
                 required(_defeatedPanel, "UIGameMenuCanvas::onGameStateChanged", "_defeatedPanel").gameObject().setActive(true);
+                AudioPlayer::PlaySFX(AudioFX::Defeat);
+            }
             break;
     }
 }

@@ -1,5 +1,6 @@
 #include "game/map/hud/UISettingsPanel.h"
 
+#include "game/audio/AudioPlayer.h"
 #include "game/battle/GameManager.h"
 #include "game/data/DataSO.h"
 #include "game/map/hud/HudRequire.h"
@@ -39,6 +40,7 @@ void UISettingsPanel::awake() {
     const engine::Ref<UISettingsPanel> self(this);
     if (engine::Button* gear = _openButton.get())
         gear->onClick().connect([self] {
+            AudioPlayer::PlaySFX(AudioFX::ButtonPress);
             if (UISettingsPanel* p = self.get()) {
                 if (p->isOpen()) p->close();
                 else p->open();
@@ -47,6 +49,7 @@ void UISettingsPanel::awake() {
     for (const engine::Ref<engine::Button>& closer : {_closeButton, _outsideButton})
         if (engine::Button* button = closer.get())
             button->onClick().connect([self] {
+                AudioPlayer::PlaySFX(AudioFX::ButtonPress);
                 if (UISettingsPanel* p = self.get()) p->close();
             });
     if (engine::Toggle* toggle = _soundToggle.get())

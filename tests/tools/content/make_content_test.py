@@ -169,6 +169,12 @@ class TablesTest(unittest.TestCase):
         # COUNTRIES and the C++ enum are one list; the check reads the real header.
         self.assertEqual([name for name, _ in mc.read_country_type()], mc.COUNTRIES)
 
+    def test_every_sound_effect_of_the_game_has_a_sound(self):
+        # The player's rows name effects by number; a new effect without clips would be silent.
+        numbers = mc.audio_fx_numbers()
+        self.assertEqual(numbers["NoSound"], 0)
+        self.assertEqual(sorted(effect for effect, _ in mc.SOUND_EFFECTS), sorted(n for n in numbers if n != "NoSound"))
+
 
 class WritingTest(unittest.TestCase):
     """The script run as a user runs it, from a copy of the repository's layout in a temporary folder."""
@@ -176,7 +182,7 @@ class WritingTest(unittest.TestCase):
     def setUp(self):
         self.repo = tempfile.mkdtemp(prefix="borderline-repo-")
         self.addCleanup(shutil.rmtree, self.repo)
-        for path in ("tools/content/make_content.py", "game/data/CountryType.h"):
+        for path in ("tools/content/make_content.py", "game/data/CountryType.h", "game/audio/AudioFX.h"):
             os.makedirs(os.path.dirname(os.path.join(self.repo, path)), exist_ok=True)
             shutil.copyfile(os.path.join(REPO, path), os.path.join(self.repo, path))
         self.script = os.path.join(self.repo, "tools/content/make_content.py")
