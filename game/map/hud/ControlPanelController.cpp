@@ -22,14 +22,6 @@ DataSO& record(const std::shared_ptr<DataSO>& data, const char* where) {
     return *data;
 }
 
-Tovik::BaseDatabase& store(const char* where) {
-    Tovik::BaseDatabase* db = Tovik::BaseDatabase::instance();
-    if (!db)
-        throw std::logic_error(std::string("[") + where +
-                               "] There is no save-data store in the loaded scenes; add the Database to the scene.");
-    return *db;
-}
-
 }  // namespace
 
 void ControlPanelController::awake() {
@@ -91,7 +83,7 @@ void ControlPanelController::updateData() {
     DataSO& progress = record(data, where);
     required(levelText, where, "levelText").setText("Level: " + std::to_string(progress.landId));
     required(skipAdstoggle, where, "skipAdstoggle").setIsOn(progress.disableAds);
-    store(where).saveGame();
+    hud_detail::store(where).saveGame();
 }
 
 void ControlPanelController::increaseLevel(int level) {
@@ -106,7 +98,7 @@ void ControlPanelController::setSkipAds(bool skipAds) {
 }
 
 void ControlPanelController::resetSave() {
-    Tovik::BaseDatabase& db = store("ControlPanelController::resetSave");
+    Tovik::BaseDatabase& db = hud_detail::store("ControlPanelController::resetSave");
     db.reset();
     db.saveGame();
     engine::World& world = engine::World::current();

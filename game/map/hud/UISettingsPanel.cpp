@@ -25,14 +25,6 @@ Tovik::EventHandler<GameState> stateHandler(UISettingsPanel& panel) {
     return Tovik::EventHandler<GameState>::bind<&UISettingsPanel::onGameStateChanged>(panel);
 }
 
-Tovik::BaseDatabase& store(const char* where) {
-    Tovik::BaseDatabase* db = Tovik::BaseDatabase::instance();
-    if (!db)
-        throw std::logic_error(std::string("[") + where +
-                               "] There is no save-data store in the loaded scenes; add the Database to the scene.");
-    return *db;
-}
-
 }  // namespace
 
 void UISettingsPanel::awake() {
@@ -101,7 +93,7 @@ void UISettingsPanel::setSound(bool on) {
     showSound(on);
     if (data.sound == on) return;  // the switch was set to what the record holds
     data.sound = on;
-    store("UISettingsPanel::setSound").saveGame();
+    hud_detail::store("UISettingsPanel::setSound").saveGame();
     Tovik::Event<bool> changed(Tovik::TovikConstants::Events::SETTINGS_SOUND_STATE_CHANED, on);
     Tovik::TovikExtensions::dispatchEvent(*this, changed);
 }
@@ -115,7 +107,7 @@ void UISettingsPanel::onGameStateChanged(engine::Object*, Tovik::Event<GameState
 }
 
 DataSO& UISettingsPanel::record(const char* where) const {
-    DataSO* data = dynamic_cast<DataSO*>(store(where).getDatabaseSO().get());
+    DataSO* data = dynamic_cast<DataSO*>(hud_detail::store(where).getDatabaseSO().get());
     if (!data)
         throw std::logic_error(std::string("[") + where + "] The save-data store holds no DataSO progress record at index 0.");
     return *data;
