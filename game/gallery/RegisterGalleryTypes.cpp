@@ -1,6 +1,8 @@
 #include "game/gallery/RegisterGalleryTypes.h"
 
 #include "game/gallery/GalleryNavigator.h"
+#include "game/gallery/joystick/DrawnSprite.h"
+#include "game/gallery/joystick/JoystickDemo.h"
 #include "game/gallery/overview/GalleryIndex.h"
 
 #include "engine/content/Register.h"
@@ -10,4 +12,6 @@ void registerGalleryTypes() {
     registerComponent<GalleryNavigator>();
     // Each scene's demo components, one line each, grouped by scene.
     registerComponent<GalleryIndex>();  // overview
+    registerComponent<JoystickDemo>();  // joystick
+    registerComponent<DrawnSprite>();
 }
