@@ -61,7 +61,10 @@ GAME = {
     "game/map": ["game/battle", "game/data", "game/audio"],  # the HUD (map/hud) is part of the map
     "game/input": ["game/data"],
     "game/helpers": ["game/data"],
-    "game/app": ["game/data", "game/battle", "game/map", "game/input", "game/helpers", "game/audio", "game/gallery"],
+    # The first land's hints: they read the fight and the player's throws.
+    "game/tutorial": ["game/data", "game/battle"],
+    "game/app": ["game/data", "game/battle", "game/map", "game/input", "game/helpers", "game/audio", "game/gallery",
+                 "game/tutorial"],
     # The gallery shows the framework's and the game's services, each in a scene of its own.
     "game/gallery": ["game/data", "game/battle", "game/map", "game/input", "game/helpers", "game/audio"],
     "game/sim": ["game/data", "game/battle", "game/map", "game/app"],

@@ -8,6 +8,7 @@
 #include "game/input/RegisterInputTypes.h"
 #include "game/map/RegisterMapTypes.h"
 #include "game/map/hud/RegisterHudTypes.h"
+#include "game/tutorial/RegisterTutorialTypes.h"
 
 #include "framework/audio/RegisterAudioFrameworkTypes.h"
 #include "framework/core/RegisterCoreTypes.h"
@@ -34,6 +35,7 @@ void registerGameTypes() {
         registerAppTypes();
         registerGameAudioTypes();
         registerInputTypes();
+        registerTutorialTypes();
         registerGalleryTypes();
         return true;
     }();

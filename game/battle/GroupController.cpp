@@ -73,7 +73,7 @@ void GroupController::update() {
             if (const LandInPlay* land = LandInPlay::current(); land && land->isTutorial()) factor *= 0.5f;
             if (auto* body = _selectedGroup->getComponent<engine::Rigidbody>()) body->setVelocity(aim * factor);
             if (auto* group = _selectedGroup->getComponent<ControlGroup>()) group->threw();
-            ++_throwCount;
+            _throwCount = _throwCount + 1;
         }
         clearAim();
     }

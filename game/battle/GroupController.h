@@ -5,6 +5,7 @@
 // dropped (selection, line and arrow cleared).
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RunValue.h"
 #include "engine/core/Transform.h"
 #include "engine/render/LineRenderer.h"
 
@@ -24,8 +25,9 @@ public:
     // From the finger to the selected group, horizontal, at most _maxForceLenght long.
     glm::vec3 calcForceDir() const;
 
-    // Releases that launched a group since the process started (a tool's counter: never reset, never logged).
-    int throwCount() const { return _throwCount; }
+    // Releases that launched a group in this run (scene reloads keep it): the simulator counts throws
+    // with it, and the throw hint retires at the first.
+    static int throwCount() { return _throwCount; }
 
     bool isSelected() const { return _isSelected; }
     engine::Transform* selectedGroup() const { return _selectedGroup.get(); }
@@ -47,7 +49,7 @@ private:
     bool _isSelected = false;
     engine::Ref<engine::LineRenderer> _lineRenderer;
     bool _wasPlaying = false;
-    static inline int _throwCount = 0;
+    static inline engine::RunValue<int> _throwCount{0};
 
     BOOST_DESCRIBE_CLASS(GroupController, (engine::Component), (), (), (_maxForceLenght, _forceFactor, _arrowHead))
 };

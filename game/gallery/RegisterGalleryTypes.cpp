@@ -1,7 +1,6 @@
 #include "game/gallery/RegisterGalleryTypes.h"
 
 #include "game/gallery/GalleryNavigator.h"
-#include "game/gallery/joystick/DrawnSprite.h"
 #include "game/gallery/joystick/JoystickDemo.h"
 #include "game/gallery/overview/GalleryIndex.h"
 
@@ -13,5 +12,4 @@ void registerGalleryTypes() {
     // Each scene's demo components, one line each, grouped by scene.
     registerComponent<GalleryIndex>();  // overview
     registerComponent<JoystickDemo>();  // joystick
-    registerComponent<DrawnSprite>();
 }

@@ -1,6 +1,7 @@
 #include "game/input/RegisterInputTypes.h"
 
 #include "game/input/CPIHand.h"
+#include "game/input/DrawnSprite.h"
 #include "game/input/JoystickTutorial.h"
 #include "game/input/VirtualJoystick.h"
 
@@ -11,4 +12,5 @@ void registerInputTypes() {
     registerComponent<VirtualJoystick>();
     registerComponent<JoystickTutorial>();
     registerComponent<CPIHand>();
+    registerComponent<DrawnSprite>();
 }

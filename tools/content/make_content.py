@@ -711,7 +711,6 @@ def write_assets(tables):
     material("materials/Pole.json", "Standard", colors={"_Color": [0.85, 0.85, 0.85, 1]})
     material("materials/PlayerAim.json", "Unlit/Color", colors={"_Color": [0.2, 0.55, 1.0, 1]})
     material("materials/OpponentAim.json", "Unlit/Color", colors={"_Color": [1.0, 0.3, 0.25, 1]})
-    material("materials/Hint.json", "Unlit/Color", colors={"_Color": [1.0, 1.0, 1.0, 0.8]})
     material("materials/CountryBorder.json", "Unlit/Color", colors={"_Color": [0.2, 0.2, 0.2, 1]})
     material("materials/TakenLand.json", "Particles/Unlit", colors={"_Color": [1, 0.9, 0.4, 1]})
 
@@ -820,6 +819,48 @@ def outline_rect(x0, z0, x1, z1, jitter, draws, outer):
     return points
 
 
+# The aim a drag draws: a line from the group with an arrow head at its tip, kept out of sight when idle.
+AIM_LINE = {"_useWorldSpace": True, "_startWidth": 0.45, "_endWidth": 0.2, "_positions": []}
+
+
+def arrow_head(material_path):
+    return obj("Arrow Head", position=[9999, 9999, 9999], components=mesh("box", material_path, size=[1.2, 0.2, 1.2]))
+
+
+# The first land's lesson: a hand that presses on a group, pulls back and lets go, drawing the player's
+# own aim line (ThrowHint). Its canvas lies over the arena and under the HUD; the hand is about a
+# fingertip wide at the press and 125 px tall on a 540x960 phone.
+HINT_SORTING_ORDER = 5
+HINT_HAND_SIZE = 250
+HINT_SHADOW = (0, 0, 0, 0.38)
+
+
+def throw_hint(path_prefix):
+    """The tutorial objects of a land; `path_prefix` is the land's path from the continent root."""
+    path = f"{path_prefix}/Tutorial"
+    canvas = f"{path}/Hint Canvas"
+    pointer = f"{canvas}/Hand/Pointer"
+    fill = rect((0, 0), (1, 1), size=(0, 0))
+    return obj("Tutorial", components=[
+        comp("LineRenderer", dict(AIM_LINE, _sharedMaterials=["materials/PlayerAim.json"])),
+        comp("ThrowHint", {"_hand": f"{canvas}/Hand", "_pointer": pointer, "_shadow": f"{pointer}/Shadow",
+                           "_fade": canvas, "_line": path, "_arrowHead": f"{path}/Arrow Head"}),
+    ], children=[
+        arrow_head("materials/PlayerAim.json"),
+        obj("Hint Canvas", rect=fill, components=[
+            comp("Canvas", {"_sortingOrder": HINT_SORTING_ORDER}),
+            comp("CanvasScaler", {"_uiScaleMode": 1, "_referenceResolution": SCREEN_REFERENCE, "_matchWidthOrHeight": 0.5}),
+            comp("CanvasGroup", {"_alpha": 0, "_interactable": False, "_blocksRaycasts": False}),
+        ], children=[obj("Hand", rect=rect((0, 0), size=(0, 0)), children=[
+            # Pivoted on the painted fingertip, so that the hand's point is where the finger presses.
+            obj("Pointer", rect=rect((0.5, 0.5), pivot=(0.47, 0.945), size=(HINT_HAND_SIZE, HINT_HAND_SIZE)), children=[
+                obj("Shadow", rect=fill, components=[image(HINT_SHADOW, raycast=False),
+                                                     comp("DrawnSprite", {"_shape": "hand shadow", "_size": 128})]),
+                obj("Picture", rect=fill, components=[image(raycast=False), comp("DrawnSprite", {"_shape": "hand", "_size": 256})]),
+            ])])]),
+    ])
+
+
 def land_entries(tables, continent_name, land_index, global_index, enemy_country, column, row, columns, rows):
     draws = draw_land(land_random(continent_name, land_index))
     global_count = tables.land_count
@@ -926,12 +967,7 @@ def land_entries(tables, continent_name, land_index, global_index, enemy_country
     ]
     tutorial_path = None
     if tutorial:
-        # An arrow on the floor: pull back from a group and let go.
-        children.append(obj("Tutorial", children=[
-            obj("Hint Shaft", position=[0, 0.05, -12], components=mesh("box", "materials/Hint.json", size=[0.6, 0.05, 8])),
-            obj("Hint Head", position=[0, 0.05, -7], rotation=[0, 45, 0],
-                components=mesh("box", "materials/Hint.json", size=[1.6, 0.05, 1.6])),
-        ]))
+        children.append(throw_hint(f"{continent_name}/{prefix}"))
         tutorial_path = f"{prefix}/Tutorial"
 
     config_path = f"data/levels/{continent_name}_{land_index + 1}.json"
@@ -1269,7 +1305,7 @@ def write_game_scene(tables, continent_paths):
             children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text("CLOSE", 56)])]),
     ])])
 
-    aim_line = {"_useWorldSpace": True, "_startWidth": 0.45, "_endWidth": 0.2, "_positions": []}
+    aim_line = AIM_LINE
     transition_canvas = obj("TransitionCanvas", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[
         comp("Canvas", {"_sortingOrder": 100}),
         comp("CanvasScaler", {"_uiScaleMode": 1, "_referenceResolution": SCREEN_REFERENCE, "_matchWidthOrHeight": 0.5}),
@@ -1318,12 +1354,12 @@ def write_game_scene(tables, continent_paths):
         obj("GroupController", components=[
             comp("LineRenderer", dict(aim_line, _sharedMaterials=["materials/PlayerAim.json"])),
             comp("GroupController", {"_maxForceLenght": 25, "_forceFactor": 10, "_arrowHead": "GroupController/Arrow Head"})],
-            children=[obj("Arrow Head", position=[9999, 9999, 9999], components=mesh("box", "materials/PlayerAim.json", size=[1.2, 0.2, 1.2]))]),
+            children=[arrow_head("materials/PlayerAim.json")]),
         obj("AIController", components=[
             comp("LineRenderer", dict(aim_line, _sharedMaterials=["materials/OpponentAim.json"])),
             comp("AIController", {"_delayToSelect": AI_DELAY_TO_SELECT, "_delayToThrow": AI_DELAY_TO_THROW, "_maxForceLenght": 25, "_forceFactor": AI_FORCE_FACTOR,
                                   "_arrowHead": "AIController/Arrow Head"})],
-            children=[obj("Arrow Head", position=[9999, 9999, 9999], components=mesh("box", "materials/OpponentAim.json", size=[1.2, 0.2, 1.2]))]),
+            children=[arrow_head("materials/OpponentAim.json")]),
         obj("EventSystem", components=[comp("EventSystem")]),
         obj("UIManager", components=[comp("UIManager")]),
         hud,

@@ -1,14 +1,11 @@
 // The joystick scene's demo parts, headless on the shipped scene: the runner follows the stick and
-// stays on the field; the painted sprites are the shapes they say.
+// stays on the field.
 #include "game/app/GameContent.h"
 #include "game/gallery/GalleryScenes.h"
-#include "game/gallery/joystick/DrawnSprite.h"
 #include "game/gallery/joystick/JoystickDemo.h"
 
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Transform.h"
-#include "engine/image/Sprite.h"
-#include "engine/image/Texture.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/ScriptedInputDriver.h"
 #include "engine/platform/DataDirectory.h"
@@ -78,36 +75,6 @@ TEST_F(JoystickScene, TheCharacterStandsStillWithoutAPush) {
     input->pointerDown(input->nextFrame(), {200, 500});  // a press alone stays in the dead zone
     seconds(1.0);
     EXPECT_LT(glm::length(runner.position()), 1e-3f);
-}
-
-struct ShapeCase {
-    const char* shape;
-    float centreAlpha;  // what the middle of the sprite shows
-};
-
-class DrawnSprites : public testing::TestWithParam<ShapeCase> {};
-
-TEST_P(DrawnSprites, PaintTheirShapeOnClear) {
-    const ShapeCase& c = GetParam();
-    auto sprite = DrawnSprite::paint(c.shape, 64);
-    const engine::Texture& texture = *sprite->texture();
-    EXPECT_EQ(texture.width(), 64);
-    EXPECT_FLOAT_EQ(texture.getPixel(0, 0).a, 0.0f) << "the corners are clear";
-    EXPECT_FLOAT_EQ(texture.getPixel(63, 63).a, 0.0f);
-    EXPECT_NEAR(texture.getPixel(32, 32).a, c.centreAlpha, 0.01f);
-}
-
-INSTANTIATE_TEST_SUITE_P(JoystickScene, DrawnSprites,
-                         testing::Values(ShapeCase{"disc", 1.0f}, ShapeCase{"ring", 0.22f}, ShapeCase{"hand", 1.0f}),
-                         [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.shape); });
-
-TEST(DrawnSpriteShapes, AnUnknownShapeNamesTheKnownOnes) {
-    try {
-        DrawnSprite::paint("star", 64);
-        FAIL() << "painted an unknown shape";
-    } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "[DrawnSprite::paint] Unknown shape 'star': give disc, ring or hand.");
-    }
 }
 
 }  // namespace

@@ -73,4 +73,16 @@ HeadlessGame::Battle HeadlessGame::playBattle(bool idle, const std::function<voi
 
 void HeadlessGame::runSeconds(double seconds) { _frames->runSeconds(seconds); }
 
+bool HeadlessGame::startBattle(double seconds) {
+    BotPlayer bot(_input, BotSettings{.skill = 0.6, .idle = true, .seed = 1});
+    for (int frame = 0; frame < static_cast<int>(seconds * 60.0); ++frame) {
+        bot.think();
+        _frames->runFrames(1);
+        if (GameManager::gameState() == GameState::PLAYING) return true;
+    }
+    return false;
+}
+
+void HeadlessGame::runFrames(int frames) { _frames->runFrames(static_cast<std::uint64_t>(frames)); }
+
 }  // namespace game_test

@@ -36,6 +36,11 @@ public:
     // takes the land; `onPlaying` runs once, on the first frame of play.
     Battle playBattle(bool idle, const std::function<void()>& onPlaying = {}, double seconds = 400.0);
     void runSeconds(double seconds);
+    // For a test that plays by hand: the idle bot presses go-to-war and leaves the game once the fight
+    // runs (false when it does not within `seconds`); then the test's own finger and frames.
+    bool startBattle(double seconds = 30.0);
+    engine::ScriptedInputDriver& input() { return *_input; }
+    void runFrames(int frames);
 
     engine::World& world() { return *_world; }
     const std::filesystem::path& dataDir() const { return _dataDir; }

@@ -1,4 +1,4 @@
-#include "game/gallery/joystick/DrawnSprite.h"
+#include "game/input/DrawnSprite.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/image/Sprite.h"
@@ -29,6 +29,8 @@ float roundedBox(glm::vec2 p, glm::vec2 c, glm::vec2 half, float r) {
     return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
 }
 
+constexpr float SHADOW_BLUR = 0.04f;
+
 float hand(glm::vec2 p) {
     float d = capsule(p, {0.47f, 0.55f}, {0.47f, 0.86f}, 0.085f);                  // the index finger, up
     d = std::min(d, roundedBox(p, {0.55f, 0.37f}, {0.22f, 0.22f}, 0.1f));          // the palm
@@ -55,8 +57,15 @@ std::shared_ptr<engine::Sprite> DrawnSprite::paint(const std::string& shape, int
     } else if (shape == "hand") {
         distance = hand;
         shade = [](float d) { return d > -0.035f ? engine::Color(0.15f, 0.15f, 0.2f, 1) : engine::Color(1, 1, 1, 1); };
+    } else if (shape == "hand shadow") {
+        // The hand's outline blurred: solid well inside, fading to clear over SHADOW_BLUR on either side.
+        distance = [](glm::vec2 p) { return hand(p) - SHADOW_BLUR; };
+        shade = [](float d) {
+            const float t = std::clamp(-d / (2.0f * SHADOW_BLUR), 0.0f, 1.0f);
+            return engine::Color(0, 0, 0, t * t * (3.0f - 2.0f * t));
+        };
     } else {
-        throw std::invalid_argument("[DrawnSprite::paint] Unknown shape '" + shape + "': give disc, ring or hand.");
+        throw std::invalid_argument("[DrawnSprite::paint] Unknown shape '" + shape + "': give disc, ring, hand or hand shadow.");
     }
     auto texture = engine::Texture::create(size, size);
     for (int y = 0; y < size; ++y)

@@ -1,8 +1,9 @@
 #pragma once
-// Gives its Image a sprite painted at creation, white on clear so the Image's colour tints it: the
-// gallery's scenes need a few round and hand shapes, and painting them keeps the scenes free of
+// Gives its Image a sprite painted at creation, white on clear so the Image's colour tints it: hints
+// and the gallery's scenes need a few round and hand shapes, and painting them keeps content free of
 // binary files. Shapes: "disc" (filled), "ring" (an outline over a faint fill), "hand" (a pointing
-// hand with a dark outline; its fingertip is at (0.5, 0.95) of the sprite).
+// hand with a dark outline; its fingertip is at (0.47, 0.945) of the sprite), "hand shadow" (the
+// hand's silhouette in black with a soft edge, to lay under it a little offset).
 #include "engine/core/Component.h"
 
 #include <boost/describe/class.hpp>

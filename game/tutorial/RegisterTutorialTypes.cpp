@@ -1,0 +1,7 @@
+#include "game/tutorial/RegisterTutorialTypes.h"
+
+#include "game/tutorial/ThrowHint.h"
+
+#include "engine/content/Register.h"
+
+void registerTutorialTypes() { engine::content::registerComponent<ThrowHint>(); }

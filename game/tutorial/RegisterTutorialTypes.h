@@ -1,0 +1,3 @@
+#pragma once
+// The first land's hints, for content files to name.
+void registerTutorialTypes();
