@@ -9,7 +9,6 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Easing.h"
 
@@ -89,19 +88,18 @@ bool ThrowHint::keepTarget() {
     // A group that went away in mid-showing is not swapped for another under the hand.
     if (_clock >= PAUSE) return false;
     _target = nullptr;
-    engine::Camera* camera = engine::Camera::main();
     const LandInPlay* land = LandInPlay::current();
-    if (!camera || !land) return false;
-    // The ready group nearest the middle of the screen, where the hand and its pull show best.
-    const float middle = static_cast<float>(engine::Screen::width()) * 0.5f;
+    if (!land) return false;
+    // The ready group nearest the arena's middle (this object's place), where the hand and its pull
+    // show best on any screen.
+    const glm::vec3 middle = transform().position();
+    const glm::vec3 across = transform().right();
     float best = std::numeric_limits<float>::max();
     for (const engine::Ref<ControlGroup>& ref : land->groups()) {
         ControlGroup* group = ref.get();
         if (!group || !group->gameObject().activeInHierarchy() || group->groupType() != GroupType::Player || !group->canMove())
             continue;
-        const glm::vec3 s = camera->worldToScreenPoint(group->transform().position());
-        if (s.z <= 0.0f) continue;
-        const float off = std::abs(s.x - middle);
+        const float off = std::abs(glm::dot(group->transform().position() - middle, across));
         if (off < best) {
             best = off;
             _target = group;

@@ -829,9 +829,9 @@ def arrow_head(material_path):
 
 # The first land's lesson: a hand that presses on a group, pulls back and lets go, drawing the player's
 # own aim line (ThrowHint). Its canvas lies over the arena and under the HUD; the hand is about a
-# fingertip wide at the press and 125 px tall on a 540x960 phone.
+# fingertip wide at the press and 110 px tall on a 540x960 phone, upright or on its side.
 HINT_SORTING_ORDER = 5
-HINT_HAND_SIZE = 250
+HINT_HAND_SIZE = 280
 HINT_SHADOW = (0, 0, 0, 0.38)
 
 

@@ -355,7 +355,7 @@ TEST_P(ThrowHintOnScreen, TheHandAndItsLineStayOnTheScreenAtAReadableSize) {
         const std::array<glm::vec3, 4> corners = rect.getWorldCorners();
         const float height = corners[1].y - corners[0].y;
         EXPECT_GT(height, 90.0f) << "frame " << i;
-        EXPECT_LT(height, 170.0f) << "frame " << i;
+        EXPECT_LT(height, 180.0f) << "frame " << i;
         for (const glm::vec3& corner : corners) {
             EXPECT_GE(corner.x, 0.0f);
             EXPECT_GE(corner.y, 0.0f);
