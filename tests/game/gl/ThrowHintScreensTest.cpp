@@ -62,6 +62,7 @@ TEST_F(ThrowHintScreens, TheHandPullsBackWithTheAimLineAndIsGoneAfterTheFirstThr
     ControlGroup* target = hint->target();
     ASSERT_NE(target, nullptr);
     auto pulling = shot("mid-pull");
+    const float pulled = hint->pose().pull;
 
     // The same line the player's drag draws: the controller's material, here from the group forward.
     engine::LineRenderer* line = hint->gameObject().getComponent<engine::LineRenderer>();
@@ -123,8 +124,11 @@ TEST_F(ThrowHintScreens, TheHandPullsBackWithTheAimLineAndIsGoneAfterTheFirstThr
     advance(10);
     ASSERT_EQ(GroupController::throwCount(), 1);
 
-    // Where the hand and the line were, a showing later and more: the arena as it is.
-    advanceSeconds(2.0 * ThrowHint::CYCLE);
+    // Where the hand and the line were, at the moment the next showing would hold the same pull
+    // (a showing starts over when a finger lifts): the arena as it is.
+    int frame = 0;
+    while (ThrowHint::poseAt(static_cast<float>(frame) / 60.0f).pull < pulled) ++frame;
+    advance(static_cast<std::uint64_t>(frame + static_cast<int>(ThrowHint::CYCLE * 60.0f + 0.5f)));
     auto after = shot("after-the-first-throw");
     EXPECT_FALSE(hint->showing());
     EXPECT_FALSE(handShown(*after));

@@ -10,6 +10,7 @@
 #include "game/map/LevelHandler.h"
 #include "game/map/LevelItem.h"
 #include "game/map/LevelManager.h"
+#include "game/map/hud/ControlPanelController.h"
 #include "game/tutorial/ThrowHint.h"
 
 #include "engine/core/GameObject.h"
@@ -298,14 +299,22 @@ TEST(ThrowHintOnTheShippedGame, APressThroughTheHandReachesTheGroupAndThePlayers
     }
     EXPECT_TRUE(hint->retired());
 
-    // ...nor after the game scene is loaded again in the same run, on the same land.
-    game.world().loadScene(0);
+    // ...nor when the first land comes round again in the same run: the fight won, then the save reset
+    // from the developer panel, which loads the game scene again with the first land to play.
+    ASSERT_EQ(game.playBattle(false).winner, Teams::PLAYER);
+    ControlPanelController* panel = engine::findObjectOfType<ControlPanelController>();
+    ASSERT_NE(panel, nullptr);
+    panel->resetSave();
+    ASSERT_EQ(GameManager::gameState(), GameState::MAP_VIEW);
     ASSERT_TRUE(game.startBattle());
     ASSERT_TRUE(landInPlay().isTutorial());
     benchTheOpponent();
     ThrowHint* again = activeHint();
     ASSERT_NE(again, nullptr);
-    ASSERT_NE(again, hint);
+    ASSERT_NE(again, hint) << "a new scene";
+    bool ready = false;
+    for (const auto& ref : landInPlay().groups()) ready = ready || (ref && ref->groupType() == GroupType::Player && ref->canMove());
+    ASSERT_TRUE(ready) << "a ready group it could show the throw on";
     for (int i = 0; i < 2 * CYCLE_FRAMES; ++i) {
         game.runFrames(1);
         ASSERT_FALSE(again->showing()) << "frame " << i;
