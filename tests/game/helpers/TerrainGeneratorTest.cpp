@@ -1,6 +1,10 @@
 // The terrain grid: its size, pivot, heights read from an image, winding, and the collider refresh.
 #include "game/helpers/TerrainGenerator.h"
 
+#include "game/app/GameContent.h"
+
+#include "engine/content/ContentLoader.h"
+
 #include "tests/support/WorldFixture.h"
 
 #include "engine/image/Texture.h"
@@ -227,6 +231,34 @@ TEST_F(TerrainGeneratorTest, TakesAnOwnCopyOfTheFiltersMeshAndNeedsAFilter) {
         EXPECT_STREQ(e.what(), "[TerrainGenerator::initializeMeshOperation] 'Bare' has no MeshFilter; add one to the object before the "
                                "TerrainGenerator.");
     }
+}
+
+TEST_F(TerrainGeneratorTest, ContentNamesAGreyHeightImageByPath) {
+    // A one-channel grey PNG: its grey is the red that heights read.
+    const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "terrain_content";
+    std::filesystem::create_directories(root / "images");
+    const std::uint8_t grey[2 * 2] = {255, 255, 51, 102};  // top row first
+    ASSERT_NE(stbi_write_png((root / "images" / "Bumps.png").c_str(), 2, 2, 1, grey, 2), 0);
+
+    registerGameTypes();
+    engine::content::ContentLoader content(root);
+    auto loaded = content.loadText("scenes/Terrain.json", R"({ "kind": "scene", "objects": [
+        { "name": "Ground", "components": [ { "type": "MeshFilter" }, { "type": "MeshCollider" },
+          { "type": "TerrainGenerator", "fields": { "_heightmap": "images/Bumps.png", "_xTileCount": 1, "_yTileCount": 1,
+            "_mapWidth": 8, "_mapHeight": 4, "_amplitude": 10 } } ] } ] })");
+    world->setBuildList({*loaded.scene});
+    world->loadScene(0);
+    auto* terrain = GameObject::find("Ground")->getComponent<TerrainGenerator>();
+    ASSERT_NE(terrain, nullptr);
+    ASSERT_TRUE(terrain->heightmap());
+    EXPECT_EQ(terrain->mapWidth(), 8);
+    terrain->applyHeightmap();
+    terrain->initializeMeshOperation();
+    // Vertex (j, i) samples pixel (trunc(2 j / 2), trunc(2 i / 2)): the bottom row (51, 102), then the top one.
+    const float expected[4] = {51.0f / 255 * 10, 102.0f / 255 * 10, 10, 10};
+    ASSERT_EQ(terrain->vertices().size(), 4u);
+    for (int v = 0; v < 4; ++v) EXPECT_NEAR(terrain->vertices()[v].y, expected[v], 1e-5f) << "vertex " << v;
+    EXPECT_EQ(terrain->getComponent<engine::MeshCollider>()->mesh()->vertices, terrain->vertices());
 }
 
 TEST_F(TerrainGeneratorTest, RefusesATileCountBelowOne) {
