@@ -2,6 +2,7 @@
 
 #include "game/helpers/MeshHelper.h"
 
+#include "engine/core/Transform.h"
 #include "engine/image/Texture.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -23,4 +24,5 @@ void ProjectedChecker::awake() {
     checker->setFilterMode(engine::FilterMode::Point);
     checker->apply();
     renderer->material()->setMainTexture(checker);
+    transform().rotate(_tiltAfter);
 }

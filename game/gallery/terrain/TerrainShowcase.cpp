@@ -15,7 +15,7 @@ engine::Color TerrainShowcase::tintAt(float share) {
     static constexpr engine::Color SNOW{0.96f, 0.97f, 1.0f, 1.0f};
     if (share < 0.35f) return engine::Color::lerp(MEADOW, HILL, share / 0.35f);
     if (share < 0.7f) return engine::Color::lerp(HILL, ROCK, (share - 0.35f) / 0.35f);
-    return engine::Color::lerp(ROCK, SNOW, engine::Mathf::clamp01((share - 0.7f) / 0.15f));
+    return engine::Color::lerp(ROCK, SNOW, engine::Mathf::clamp01((share - 0.78f) / 0.12f));
 }
 
 void TerrainShowcase::awake() {

@@ -20,7 +20,7 @@ def height(u, v):
     peak = math.exp(-((u - 0.68) ** 2 + (v - 0.66) ** 2) / (2 * 0.13 ** 2))
     ridge = 0.5 * math.exp(-((u - 0.25) ** 2) / (2 * 0.09 ** 2)) * (0.6 + 0.4 * math.sin(v * 5.0))
     swell = 0.06 * (math.sin(u * 9.0) + math.sin(v * 7.0 + 1.0))
-    return max(0.0, min(1.0, 0.12 + 0.88 * peak + ridge + swell))
+    return max(0.0, min(1.0, 0.1 + 0.8 * peak + ridge + swell))
 
 
 def png(rows):
