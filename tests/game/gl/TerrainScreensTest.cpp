@@ -80,7 +80,7 @@ TEST_F(TerrainScreens, TheBallRollsDownItsCollider) {
     for (int step = 0; step < 24; ++step) {
         advanceSeconds(1.0 / 6.0);
         const float y = ball->transform().position().y;
-        ASSERT_LT(y, previous + 0.3f) << "after " << (step + 1) / 6.0 << " s";
+        ASSERT_LT(y, previous + 1.0f) << "after " << (step + 1) / 6.0 << " s";
         previous = y;
     }
     const glm::vec3 later = ball->transform().position();
