@@ -35,7 +35,7 @@ engine::Routine CoverageProbe::measure() {
             ++_measurements;
             if (engine::Text* label = _label.get()) {
                 char figure[64];
-                std::snprintf(figure, sizeof figure, "red covers %.0f%% of the probe's view", share * 100.0f);
+                std::snprintf(figure, sizeof figure, "red covers %.0f%% of the probe's frame", share * 100.0f);
                 label->setText(figure);
             }
         });

@@ -168,7 +168,7 @@ TEST_F(HelpersScreens, TheProbesFigureIsTheRedShareOfTheBoard) {
         const float onScreen = shareNear(*frame, discRed, 0.12f, inner);
         EXPECT_NEAR(shares[i], onScreen, 0.06f) << "the probe's share against the red pixels counted in " << inner;
         char text[64];
-        std::snprintf(text, sizeof text, "red covers %.0f%% of the probe's view", shares[i] * 100.0f);
+        std::snprintf(text, sizeof text, "red covers %.0f%% of the probe's frame", shares[i] * 100.0f);
         EXPECT_EQ(GameObject::find("Canvas")->transform().find("Coverage Label")->gameObject().getComponent<engine::Text>()->text(), text);
     }
     EXPECT_LT(shares[0], 0.15f);
