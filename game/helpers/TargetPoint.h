@@ -29,7 +29,7 @@ public:
     float gizmoRadius() const { return _gizmoRadius; }
     const engine::Color& gizmoColor() const { return _gizmoColor; }
     bool showWireframe() const { return _showWireframe; }
-    // The outline a debug view draws for this point.
+    // The point's sphere as outline segments; a view that fills shapes fills it unless showWireframe().
     void drawGizmos(GizmosExtensions::Lines& lines) const { GizmosExtensions::drawWireSphere(lines, worldPosition(), _gizmoRadius); }
 
 private:
