@@ -6,6 +6,7 @@
 #include "game/data/RegisterDataTypes.h"
 #include "game/gallery/RegisterGalleryTypes.h"
 #include "game/helpers/RegisterHelpersTypes.h"
+#include "game/input/RegisterInputTypes.h"
 #include "game/map/RegisterMapTypes.h"
 #include "game/map/hud/RegisterHudTypes.h"
 
@@ -34,6 +35,7 @@ void registerGameTypes() {
         registerAppTypes();
         registerGameAudioTypes();
         registerHelpersTypes();
+        registerInputTypes();
         registerGalleryTypes();
         return true;
     }();

@@ -4,6 +4,8 @@
 #include "game/gallery/helpers/CoverageProbe.h"
 #include "game/gallery/helpers/FlickerBulb.h"
 #include "game/gallery/helpers/ProjectedChecker.h"
+#include "game/gallery/joystick/DrawnSprite.h"
+#include "game/gallery/joystick/JoystickDemo.h"
 #include "game/gallery/overview/GalleryIndex.h"
 #include "game/gallery/terrain/TerrainShowcase.h"
 
@@ -14,6 +16,8 @@ void registerGalleryTypes() {
     registerComponent<GalleryNavigator>();
     // Each scene's demo components, one line each, grouped by scene.
     registerComponent<GalleryIndex>();  // overview
+    registerComponent<JoystickDemo>();  // joystick
+    registerComponent<DrawnSprite>();
     registerComponent<TerrainShowcase>();  // terrain
     registerComponent<FlickerBulb>();  // helpers
     registerComponent<ProjectedChecker>();  // helpers
