@@ -51,7 +51,7 @@ public:
     Camera& bringCamera(TCameraType type) const;
     void disableCameras();
     void destroyCameras();
-    void onChangeCamera(engine::Object* sender, Event<TCameraType>& e) { switchCamera(e.data(), 1.0f); }
+    void onChangeCamera(engine::Object* /*sender*/, Event<TCameraType>& e) { switchCamera(e.data(), 1.0f); }
     // The camera component of the current camera, or null before initialize().
     engine::Camera* activeCamera() const {
         Camera* c = _currentCamera.get();
