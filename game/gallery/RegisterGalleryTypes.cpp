@@ -1,6 +1,8 @@
 #include "game/gallery/RegisterGalleryTypes.h"
 
 #include "game/gallery/GalleryNavigator.h"
+#include "game/gallery/cameras/CameraTour.h"
+#include "game/gallery/cameras/GalleryCameras.h"
 #include "game/gallery/overview/GalleryIndex.h"
 
 #include "engine/content/Register.h"
@@ -10,4 +12,9 @@ void registerGalleryTypes() {
     registerComponent<GalleryNavigator>();
     // Each scene's demo components, one line each, grouped by scene.
     registerComponent<GalleryIndex>();  // overview
+    // cameras
+    registerComponent<GalleryCamera>();
+    registerComponent<GalleryCameraManager>();
+    registerComponent<CameraTour>();
+    registerComponent<TargetWander>();
 }
