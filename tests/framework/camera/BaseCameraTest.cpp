@@ -148,6 +148,26 @@ TEST_F(BaseCameraTest, ATargetBlendStartsAtTheOldPoseMovesLinearlyWithoutOversho
     EXPECT_LT(angleBetween(cam.transform().rotation(), YAW_90), 0.01f);
 }
 
+TEST_F(BaseCameraTest, ATargetBlendFollowedInThePhysicsStepAlsoLastsAboutOneSecond) {
+    engine::Time::setFixedDeltaTime(0.02f);  // 50 steps a second against 60 frames
+    engine::Transform& a = makeTarget("A", {0, 0, 0});
+    engine::Transform& b = makeTarget("B", {10, 0, 0});
+    TestCamera& cam = makeCamera("Cam", [&](TestCamera& c) {
+        c.setTarget(&a);
+        c.setUpdateMethod(CameraUpdateMethod::Fixed);
+        c.changeFollowStates(true, true, true);
+    });
+    cam.changeTarget(&b, false);
+    int frameCount = 0;
+    while (cam.inTargetBlend() && frameCount < 200) {
+        frames(1);
+        ++frameCount;
+    }
+    EXPECT_GE(frameCount, 59);
+    EXPECT_LE(frameCount, 64);
+    expectNear(cam.transform().position(), {10, 0, 0});
+}
+
 TEST_F(BaseCameraTest, ABlendTracksAMovingNewTargetAndAnInstantChangeEndsIt) {
     engine::Transform& a = makeTarget("A", {0, 0, 0});
     engine::Transform& b = makeTarget("B", {10, 0, 0});
