@@ -28,7 +28,8 @@ std::string format(const char* pattern, double a, double b = 0.0) {
 }  // namespace
 
 void CameraTour::update() {
-    GalleryCameraManager* manager = engine::findObjectOfType<GalleryCameraManager>();
+    if (!_manager) _manager = engine::findObjectOfType<GalleryCameraManager>();
+    GalleryCameraManager* manager = _manager.get();
     if (!manager || !manager->currentCamera()) return;
     takeKeys(*manager);
     if (_touring) runLoop(*manager);
@@ -80,7 +81,7 @@ void CameraTour::takeKeys(GalleryCameraManager& manager) {
 }
 
 std::string CameraTour::status() const {
-    GalleryCameraManager* manager = engine::findObjectOfType<GalleryCameraManager>();
+    GalleryCameraManager* manager = _manager.get();
     if (!manager) return {};
     std::string line = "in use: " + kindName(manager->currentCamera());
     if (manager->blending()) line += " (blending)";

@@ -36,6 +36,7 @@ private:
     void takeKeys(GalleryCameraManager& manager);
 
     engine::Ref<engine::Text> _status;
+    engine::Ref<GalleryCameraManager> _manager;  // found on the first frame
     bool _touring = true;
     float _clock = 0.0f;
 

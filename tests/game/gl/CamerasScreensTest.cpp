@@ -1,6 +1,7 @@
 // The cameras gallery scene drawn and read back at chosen frames of its tour: the overview shows both
 // boxes, a blend glides toward the red box, the blue camera ends with the blue box in the middle of the
-// screen, the orbit camera turns under a right-button drag and zooms with the wheel, and a pop returns.
+// screen, the orbit camera turns under a right-button drag and zooms with the wheel, a pop returns, and the
+// keys take over from the tour.
 #include "tests/game/gl/GalleryFrameFixture.h"
 #include "tests/game/gl/ScreenProbe.h"
 
@@ -126,6 +127,31 @@ TEST_F(CamerasScreens, TheOrbitCameraTurnsUnderARightDragZoomsWithTheWheelAndAPo
     EXPECT_EQ(inUse(), "FollowBlue");
     auto back = shot("popped");
     EXPECT_LT(colorDistance(colorAt(*back, CENTRE), BLUE), TOLERANCE) << rgb(colorAt(*back, CENTRE));
+}
+
+TEST_F(CamerasScreens, KeysTakeOverFromTheTour) {
+    bootScene("cameras");
+    advance(10);
+    auto* tour = engine::findObjectOfType<CameraTour>();
+    ASSERT_NE(tour, nullptr);
+    pressKey(engine::KeyCode::O);
+    advance(3);
+    EXPECT_EQ(inUse(), "Orbit");
+    EXPECT_FALSE(tour->touring());
+    advance(120);  // past the tour's own blend to the red camera: the tour is off
+    EXPECT_EQ(inUse(), "Orbit");
+    pressKey(engine::KeyCode::Backspace);
+    advance(3);
+    EXPECT_EQ(inUse(), "Overview");
+    pressKey(engine::KeyCode::Alpha3);
+    advance(70);
+    auto blue = shot("key-3");
+    EXPECT_EQ(inUse(), "FollowBlue");
+    EXPECT_LT(colorDistance(colorAt(*blue, CENTRE), BLUE), TOLERANCE) << rgb(colorAt(*blue, CENTRE));
+    pressKey(engine::KeyCode::T);
+    advance(3);
+    EXPECT_EQ(inUse(), "Overview");
+    EXPECT_TRUE(tour->touring());
 }
 
 }  // namespace
