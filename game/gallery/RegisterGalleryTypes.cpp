@@ -3,6 +3,8 @@
 #include "game/gallery/GalleryNavigator.h"
 #include "game/gallery/cameras/CameraTour.h"
 #include "game/gallery/cameras/GalleryCameras.h"
+#include "game/gallery/joystick/DrawnSprite.h"
+#include "game/gallery/joystick/JoystickDemo.h"
 #include "game/gallery/overview/GalleryIndex.h"
 
 #include "engine/content/Register.h"
@@ -12,6 +14,8 @@ void registerGalleryTypes() {
     registerComponent<GalleryNavigator>();
     // Each scene's demo components, one line each, grouped by scene.
     registerComponent<GalleryIndex>();  // overview
+    registerComponent<JoystickDemo>();  // joystick
+    registerComponent<DrawnSprite>();
     // cameras
     registerComponent<GalleryCamera>();
     registerComponent<GalleryCameraManager>();
