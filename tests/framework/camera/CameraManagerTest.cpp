@@ -85,8 +85,10 @@ TEST_F(CameraManagerTest, InitializeCollectsTheChildrenInOrderAndUsesTheFirst) {
 
 TEST_F(CameraManagerTest, ALaterCameraOfAKindReplacesTheEarlierAndARepeatedInitializeKeepsTheCameras) {
     TestCamera& second = add("SecondFar", Kind::Far, {1, 1, 1}, 50.0f);
+    second.setTransitionCamera(true);  // of several marked, the last one carries the blends
     manager->initialize();
     EXPECT_EQ(&manager->bringCamera(Kind::Far), &second);
+    EXPECT_EQ(manager->transitionCamera(), &second);
     manager->initialize();
     frames(2);
     EXPECT_EQ(manager->selectedCameras().size(), 5u);
@@ -135,6 +137,17 @@ TEST_F(CameraManagerTest, ABlendCarriesPoseAndFieldOfViewToTheNewCameraAndHandsO
     EXPECT_EQ(blendCam->transform().position(), farCam->transform().position());
     EXPECT_FLOAT_EQ(blendCam->FOV(), 80.0f);
     EXPECT_LT(angleBetween(blendCam->transform().rotation(), farCam->transform().rotation()), 0.01f);
+}
+
+TEST_F(CameraManagerTest, ABlendToACameraOnTheSameSpotEndsAtItsFirstStep) {
+    manager->initialize();
+    blendCam->transform().setPosition({5, 5, 5});
+    int calls = 0;
+    manager->switchCamera(Kind::Near, 1.0f, [&](Tovik::BaseCamera<Kind>&) { ++calls; });
+    // From Near to Near: the transition camera starts on the target, which ends the blend there.
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(manager->blending());
+    EXPECT_THAT(enabledCameras(), ElementsAre("NearCam"));
 }
 
 TEST_F(CameraManagerTest, ABlendTracksAMovingTargetCameraAndEndsWhereItStandsThen) {
@@ -230,14 +243,15 @@ TEST_F(CameraManagerTest, PushPutsTheCurrentCameraAsideOnceAndPopReturnsInOrder)
 TEST_F(CameraManagerTest, AMissingKindIsAnErrorThatNamesIt) {
     manager->initialize();
     engine::destroyImmediate(*sideCam);
-    for (Kind kind : {Kind::Side}) {
-        try {
-            manager->switchCamera(kind, 0.0f);
-            FAIL() << "expected an error";
-        } catch (const std::out_of_range& e) {
-            EXPECT_STREQ(e.what(), "[CameraManager::bringCamera] 'Side' camera cannot be found!");
-        }
+    try {
+        manager->switchCamera(Kind::Side, 0.0f);  // its camera is gone
+        FAIL() << "expected an error";
+    } catch (const std::out_of_range& e) {
+        EXPECT_STREQ(e.what(), "[CameraManager::bringCamera] 'Side' camera cannot be found!");
     }
+    EXPECT_THROW(manager->pushCamera(Kind::Side), std::out_of_range);
+    EXPECT_TRUE(manager->cameraStack().empty());  // nothing was put aside
+    EXPECT_TRUE(nearCam->gameObject().activeSelf());
     EXPECT_EQ(manager->currentCamera(), nearCam);
 }
 
