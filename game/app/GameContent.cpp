@@ -11,6 +11,7 @@
 #include "game/map/hud/RegisterHudTypes.h"
 
 #include "framework/audio/RegisterAudioFrameworkTypes.h"
+#include "framework/camera/RegisterCameraTypes.h"
 #include "framework/core/RegisterCoreTypes.h"
 #include "framework/persistence/BaseDatabase.h"
 #include "framework/persistence/RegisterPersistenceTypes.h"
@@ -28,6 +29,7 @@ void registerGameTypes() {
         Tovik::registerUiFrameworkTypes();
         Tovik::registerScenesTypes();
         Tovik::registerAudioFrameworkTypes();
+        Tovik::registerCameraTypes();
         registerDataTypes();
         registerBattleTypes();
         registerMapTypes();

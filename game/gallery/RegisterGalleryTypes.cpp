@@ -4,6 +4,8 @@
 #include "game/gallery/helpers/CoverageProbe.h"
 #include "game/gallery/helpers/FlickerBulb.h"
 #include "game/gallery/helpers/ProjectedChecker.h"
+#include "game/gallery/cameras/CameraTour.h"
+#include "game/gallery/cameras/GalleryCameras.h"
 #include "game/gallery/joystick/DrawnSprite.h"
 #include "game/gallery/joystick/JoystickDemo.h"
 #include "game/gallery/overview/GalleryIndex.h"
@@ -22,4 +24,9 @@ void registerGalleryTypes() {
     registerComponent<FlickerBulb>();  // helpers
     registerComponent<ProjectedChecker>();  // helpers
     registerComponent<CoverageProbe>();  // helpers
+    // cameras
+    registerComponent<GalleryCamera>();
+    registerComponent<GalleryCameraManager>();
+    registerComponent<CameraTour>();
+    registerComponent<TargetWander>();
 }
