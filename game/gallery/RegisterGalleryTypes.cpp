@@ -1,7 +1,11 @@
 #include "game/gallery/RegisterGalleryTypes.h"
 
 #include "game/gallery/GalleryNavigator.h"
+#include "game/gallery/jobs/JobsDemo.h"
 #include "game/gallery/overview/GalleryIndex.h"
+#include "game/gallery/popups/GalleryPopup.h"
+#include "game/gallery/popups/PopupsDemo.h"
+#include "game/gallery/widgets/WidgetsDemo.h"
 
 #include "engine/content/Register.h"
 
@@ -10,4 +14,8 @@ void registerGalleryTypes() {
     registerComponent<GalleryNavigator>();
     // Each scene's demo components, one line each, grouped by scene.
     registerComponent<GalleryIndex>();  // overview
+    registerComponent<JobsDemo>();      // jobs
+    registerComponent<GalleryPopup>();  // popups
+    registerComponent<PopupsDemo>();
+    registerComponent<WidgetsDemo>();   // widgets
 }
