@@ -38,7 +38,7 @@ void JobsDemo::start() {
         const std::string key = Manager::GetKey(job);
         write(job.jobKey + ": " + ruleOf(job));
         if (engine::Preferences::hasKey(key))
-            write("  stored from an earlier run: " + key + " = " + std::to_string(engine::Preferences::getInt(key)));
+            write("  stored: " + key + "=" + std::to_string(engine::Preferences::getInt(key)));
     }
     _climbing = startRoutine(climb());
 }
