@@ -5,6 +5,7 @@
 #include "game/battle/RegisterBattleTypes.h"
 #include "game/data/RegisterDataTypes.h"
 #include "game/gallery/RegisterGalleryTypes.h"
+#include "game/input/RegisterInputTypes.h"
 #include "game/map/RegisterMapTypes.h"
 #include "game/map/hud/RegisterHudTypes.h"
 
@@ -32,6 +33,7 @@ void registerGameTypes() {
         registerHudTypes();
         registerAppTypes();
         registerGameAudioTypes();
+        registerInputTypes();
         registerGalleryTypes();
         return true;
     }();

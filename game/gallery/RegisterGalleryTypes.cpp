@@ -2,6 +2,8 @@
 
 #include "game/gallery/GalleryNavigator.h"
 #include "game/gallery/jobs/JobsDemo.h"
+#include "game/gallery/joystick/DrawnSprite.h"
+#include "game/gallery/joystick/JoystickDemo.h"
 #include "game/gallery/overview/GalleryIndex.h"
 #include "game/gallery/popups/GalleryPopup.h"
 #include "game/gallery/popups/PopupsDemo.h"
@@ -18,4 +20,6 @@ void registerGalleryTypes() {
     registerComponent<GalleryPopup>();  // popups
     registerComponent<PopupsDemo>();
     registerComponent<WidgetsDemo>();   // widgets
+    registerComponent<JoystickDemo>();  // joystick
+    registerComponent<DrawnSprite>();
 }

@@ -104,6 +104,7 @@ LAND_SPACING_X = ARENA_WIDTH
 LAND_SPACING_Z = ARENA_DEPTH
 GROUP_LAYER = 9
 GROUP_HEIGHT = 2.0  # the group's cylinder; its centre stands this high over the floor / 2
+FLAG_SCALE = 2.2  # flags on the map halves, standing or planted
 
 # Physics of a group: drag slows a full throw (250 units/s) below the rest speed of 10 in about 0.8 s.
 GROUP_DRAG = 4.0
@@ -777,8 +778,9 @@ def write_templates(tables):
         cloth_material = f"materials/flags/{kind}Cloth.json"
         material(cloth_material, "Borderline/Flag", colors={"_Color": [1, 1, 1, 1]},
                  floats={"_WaveAmplitude": amplitude}, textures={"_MainTex": f"images/flags/{tables.player}.png"})
+        # A planted flag takes its template's scale, so the templates carry the standing flags' size.
         write_json(f"templates/flags/{kind}.json", {"kind": "template", "object": obj(
-            kind, components=[comp("FlagObject", {"meshRenderer": f"{kind}/Cloth"})],
+            kind, scale=[FLAG_SCALE] * 3, components=[comp("FlagObject", {"meshRenderer": f"{kind}/Cloth"})],
             children=[
                 obj("Pole", position=[0, 1.6, 0], components=mesh("cylinder", "materials/Pole.json", radius=0.08, height=3.2)),
                 obj("Cloth", position=[0.75, 2.6, 0],
@@ -846,7 +848,7 @@ def land_entries(tables, continent_name, land_index, global_index, enemy_country
             obj("Floor", position=[0, 0.62, z_centre], components=[
                 comp("MeshFilter", {"_shape": {"shape": "plane", "size": [ARENA_WIDTH, 1, half_d], "segments": 4}}),
                 comp("MeshRenderer", {"_sharedMaterials": ["materials/Floor.json"]})]),
-            {"template": "templates/flags/FixedFlag.json", "name": "Flag", "transform": {"position": [0, 0.55, z_centre], "scale": [2.2, 2.2, 2.2]}},
+            {"template": "templates/flags/FixedFlag.json", "name": "Flag", "transform": {"position": [0, 0.55, z_centre]}},
         ])
 
     # Groups: rows on each side, away from the line.

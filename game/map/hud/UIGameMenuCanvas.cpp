@@ -5,6 +5,7 @@
 #include "game/battle/Teams.h"
 #include "game/map/FlagCreator.h"
 #include "game/map/LevelHandler.h"
+#include "game/map/LevelItem.h"
 #include "game/map/LevelManager.h"
 #include "game/map/LevelType.h"
 #include "game/map/hud/HudRequire.h"
@@ -81,8 +82,11 @@ void UIGameMenuCanvas::setStore(int playerScore, int opponentScore) {
     if (!continent)
         throw std::logic_error("[UIGameMenuCanvas::setStore] No continent is in play; LevelManager.init must run before "
                                "the scores are shown.");
-    required(_playerFlag, where, "_playerFlag").setSprite(FlagCreator::getFlagSprite(continent->myCountryType()));
-    required(_opponentFlag, where, "_opponentFlag").setSprite(FlagCreator::getFlagSprite(continent->enemyCountryType()));
+    // The land's own two countries: after a loss its halves may both be the opponent's.
+    const LevelItem* land = continent->currentLevelItem();
+    required(_playerFlag, where, "_playerFlag").setSprite(FlagCreator::getFlagSprite(land ? land->playerCountry() : continent->myCountryType()));
+    required(_opponentFlag, where, "_opponentFlag")
+        .setSprite(FlagCreator::getFlagSprite(land ? land->opponentCountry() : continent->enemyCountryType()));
 
     required(_playerScoreText, where, "_playerScoreText").setText(std::to_string(playerScore));
     required(_opponentScoreText, where, "_opponentScoreText").setText(std::to_string(opponentScore));
@@ -133,7 +137,8 @@ engine::Routine UIGameMenuCanvas::Co_countdownToStart() {
         engine::Text* shown = label.get();
         if (counter < 0) {
             if (shown) shown->gameObject().setActive(false);
-            GameManager::setGameState(GameState::PLAYING);
+            // A land that ended while counting (a side without groups) has been settled already.
+            if (GameManager::gameState() == GameState::BATTLE_ARENA) GameManager::setGameState(GameState::PLAYING);
             co_return;
         }
         if (shown) shown->setText(counter == 0 ? std::string("START") : std::to_string(counter));

@@ -56,6 +56,21 @@ TEST_F(UIGameMenuCanvasTest, BattleArenaCountsDownThreeTwoOneStartThenPlays) {
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
+TEST_F(UIGameMenuCanvasTest, ALandSettledDuringTheCountDownIsNotPlayedAfterIt) {
+    // A side without groups ends the land during BATTLE_ARENA, and the map moves on before the count ends.
+    for (GameState settled : {GameState::END_GAME, GameState::MAP_VIEW}) {
+        SCOPED_TRACE(static_cast<int>(settled));
+        frames(1);
+        GameManager::setGameState(GameState::BATTLE_ARENA);
+        seconds(1.0);
+        GameManager::setGameState(settled);
+        seconds(3.5);
+        EXPECT_NE(GameManager::gameState(), GameState::PLAYING) << "the count-down's end starts play only on the arena";
+        EXPECT_FALSE(hud->countingDown());
+        EXPECT_FALSE(active(countDown->gameObject()));
+    }
+}
+
 TEST_F(UIGameMenuCanvasTest, ScoreHeaderFadesInAndOutAndASecondFadeRestartsFromItsOwnStart) {
     frames(1);
     hud->scoreHeaderStatus(true);
@@ -96,12 +111,13 @@ TEST_F(UIGameMenuCanvasTest, SetStoreShowsCountsAndTheLandsFlagsAndHidesTheHeade
         EXPECT_NE(playerFlag->sprite(), opponentFlag->sprite());
     }
 
-    // The flags are read from the land's halves at the moment of the call: after a loss the player's
-    // half holds the opponent's country.
+    // The flags are the land's own two countries: after a loss, when the player's half holds the
+    // opponent's country, a rematch still shows the player's flag against the opponent's.
     LevelItem& land = *levels->currentLevelHandler()->currentLevelItem();
     setField(*land.myPart(), "_defaultCountry", ENEMY_COUNTRY);
     hud->setStore(0, 12);
-    EXPECT_EQ(playerFlag->sprite(), FlagCreator::getFlagSprite(ENEMY_COUNTRY));
+    EXPECT_EQ(playerFlag->sprite(), FlagCreator::getFlagSprite(MY_COUNTRY));
+    EXPECT_EQ(opponentFlag->sprite(), FlagCreator::getFlagSprite(ENEMY_COUNTRY));
     EXPECT_EQ(opponentScore->text(), "12");
 }
 
