@@ -8,6 +8,7 @@
 #include "game/map/hud/RegisterHudTypes.h"
 
 #include "framework/audio/RegisterAudioFrameworkTypes.h"
+#include "framework/haptics/RegisterHapticsTypes.h"
 #include "framework/core/RegisterCoreTypes.h"
 #include "framework/persistence/BaseDatabase.h"
 #include "framework/persistence/RegisterPersistenceTypes.h"
@@ -25,6 +26,7 @@ void registerGameTypes() {
         Tovik::registerUiFrameworkTypes();
         Tovik::registerScenesTypes();
         Tovik::registerAudioFrameworkTypes();
+        Tovik::registerHapticsTypes();
         registerDataTypes();
         registerBattleTypes();
         registerMapTypes();
