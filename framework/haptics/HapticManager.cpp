@@ -2,11 +2,24 @@
 
 #include "framework/haptics/HapticAndroidInterface.h"
 
+#include "engine/core/Time.h"
+
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 namespace Tovik {
+
+namespace {
+
+// A wait of game time. The float interval reaches us rounded (0.2f is 0.2000000030), which would make a
+// plain seconds() wait miss the frame it falls on by a hair; a microsecond of slack keeps it on time.
+engine::WaitUntil gameSeconds(float interval) {
+    const double end = engine::Time::time() + static_cast<double>(interval);
+    return engine::until([end] { return engine::Time::time() + 1e-6 >= end; });
+}
+
+}  // namespace
 
 void HapticManager::Feedback(HapticFeedbackType type) {
     if (HapticManager* manager = instance()) manager->feedback(type);
@@ -66,13 +79,13 @@ engine::Routine HapticManager::C_Repeat(HapticFeedbackType type, float count, fl
     // Compared as floats, so a fractional count rounds up: 2.5 gives three pulses.
     for (float i = 0.0f; i < count; i += 1.0f) {
         feedback(type);
-        co_await engine::seconds(interval);
+        co_await gameSeconds(interval);
     }
 }
 
 engine::Routine HapticManager::C_CustomHaptic(std::vector<HapticFeedbackType> types, std::vector<float> intervals) {
     for (std::size_t i = 0; i < types.size(); ++i) {
-        co_await engine::seconds(intervals[i]);
+        co_await gameSeconds(intervals[i]);
         feedback(types[i]);
     }
 }
@@ -80,7 +93,7 @@ engine::Routine HapticManager::C_CustomHaptic(std::vector<HapticFeedbackType> ty
 engine::Routine HapticManager::C_ConditionalHaptic(HapticFeedbackType type, float interval) {
     while (true) {
         feedback(type);
-        co_await engine::seconds(interval);
+        co_await gameSeconds(interval);
     }
 }
 
