@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine::android {
@@ -93,6 +94,8 @@ public:
     // Every vibration accepted in this run, oldest first; a reader keeps its own position in it.
     const std::vector<Vibration>& vibrations() const { return _vibrations; }
     void recordVibration(Vibration vibration) { _vibrations.push_back(std::move(vibration)); }
+    // Hands the kept vibrations over and forgets them.
+    std::vector<Vibration> takeVibrations() { return std::exchange(_vibrations, {}); }
 
     // The phone's service objects: the same Java object for every lookup.
     std::shared_ptr<JavaInstance> activity();
