@@ -13,6 +13,7 @@
 #include "framework/persistence/BaseDatabase.h"
 
 #include "engine/input/Input.h"
+#include "engine/ui/LayoutRebuilder.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -87,6 +88,8 @@ bool UISettingsPanel::open() {
     showSound(record("UISettingsPanel::open").sound);  // the developer panel may have reset it
     showHaptics(!record("UISettingsPanel::open").disableHaptic);
     panel.setActive(true);
+    // The frame's layout pass has run already: lay the rows out now, so the first frame drawn shows them placed.
+    if (engine::RectTransform* rect = engine::rectTransformOf(panel)) engine::LayoutRebuilder::forceRebuildLayoutImmediate(*rect);
     return true;
 }
 
