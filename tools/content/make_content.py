@@ -1081,10 +1081,14 @@ def settings_switch(row_path):
 def settings_row(rows_path, name, label, control):
     """One setting: its name on the left, its control (made from the row's path) on the right."""
     path = f"{rows_path}/{name}"
+    # The name shrinks to fit between the row's edge and its control rather than run into it.
+    label_width = SETTINGS_CARD_WIDTH - 2 * SETTINGS_PADDING - 24 - 10 - SWITCH_SIZE[0] - 16
+    label_text = text(label, 54, alignment=3, best_fit=True)
+    label_text["fields"].update({"_maxSize": 54, "_minSize": 30})
     return obj(name, rect=rect((0, 1), pivot=(0, 1), size=(SETTINGS_CARD_WIDTH - 2 * SETTINGS_PADDING, SETTINGS_ROW_HEIGHT)),
                components=[image(ROW_COLOUR, raycast=False)],
-               children=[obj("Label", rect=rect((0, 0.5), pivot=(0, 0.5), position=(24, 0), size=(300, SETTINGS_ROW_HEIGHT)),
-                             components=[text(label, 54, alignment=3)]),
+               children=[obj("Label", rect=rect((0, 0.5), pivot=(0, 0.5), position=(24, 0), size=(label_width, SETTINGS_ROW_HEIGHT)),
+                             components=[label_text]),
                          control(path)])
 
 
