@@ -5,6 +5,8 @@
 #include "game/battle/RegisterBattleTypes.h"
 #include "game/data/RegisterDataTypes.h"
 #include "game/gallery/RegisterGalleryTypes.h"
+#include "game/helpers/RegisterHelpersTypes.h"
+#include "game/input/RegisterInputTypes.h"
 #include "game/map/RegisterMapTypes.h"
 #include "game/map/hud/RegisterHudTypes.h"
 
@@ -34,6 +36,8 @@ void registerGameTypes() {
         registerHudTypes();
         registerAppTypes();
         registerGameAudioTypes();
+        registerHelpersTypes();
+        registerInputTypes();
         registerGalleryTypes();
         return true;
     }();
