@@ -12,6 +12,7 @@
 
 #include "framework/audio/RegisterAudioFrameworkTypes.h"
 #include "framework/camera/RegisterCameraTypes.h"
+#include "framework/haptics/RegisterHapticsTypes.h"
 #include "framework/core/RegisterCoreTypes.h"
 #include "framework/persistence/BaseDatabase.h"
 #include "framework/persistence/RegisterPersistenceTypes.h"
@@ -30,6 +31,7 @@ void registerGameTypes() {
         Tovik::registerScenesTypes();
         Tovik::registerAudioFrameworkTypes();
         Tovik::registerCameraTypes();
+        Tovik::registerHapticsTypes();
         registerDataTypes();
         registerBattleTypes();
         registerMapTypes();
