@@ -1106,6 +1106,7 @@ SWITCH_ON_COLOUR = (0.18, 0.62, 0.28, 1)
 HUD_SHADE = (0, 0, 0, 0.35)          # the score header's ground, under the gear too
 CARD_COLOUR = (0.08, 0.10, 0.16, 0.94)
 ROW_COLOUR = (1, 1, 1, 0.06)
+HAPTICS_LABEL = "HAPTICS"  # the haptics row's name, until the labels are translated
 
 
 def settings_switch(row_path):
@@ -1126,10 +1127,14 @@ def settings_switch(row_path):
 def settings_row(rows_path, name, label, control):
     """One setting: its name on the left, its control (made from the row's path) on the right."""
     path = f"{rows_path}/{name}"
+    # The name shrinks to fit between the row's edge and its control rather than run into it.
+    label_width = SETTINGS_CARD_WIDTH - 2 * SETTINGS_PADDING - 24 - 10 - SWITCH_SIZE[0] - 16
+    label_text = text(label, 54, alignment=3, best_fit=True)
+    label_text["fields"].update({"_maxSize": 54, "_minSize": 30})
     return obj(name, rect=rect((0, 1), pivot=(0, 1), size=(SETTINGS_CARD_WIDTH - 2 * SETTINGS_PADDING, SETTINGS_ROW_HEIGHT)),
                components=[image(ROW_COLOUR, raycast=False)],
-               children=[obj("Label", rect=rect((0, 0.5), pivot=(0, 0.5), position=(24, 0), size=(300, SETTINGS_ROW_HEIGHT)),
-                             components=[text(label, 54, alignment=3)]),
+               children=[obj("Label", rect=rect((0, 0.5), pivot=(0, 0.5), position=(24, 0), size=(label_width, SETTINGS_ROW_HEIGHT)),
+                             components=[label_text]),
                          control(path)])
 
 
@@ -1137,7 +1142,8 @@ def settings_panel():
     card = f"{SETTINGS}/Panel/Card"
     rows_path = f"{card}/Rows"
     # A new setting is one more row here: the card grows to hold it.
-    rows = [settings_row(rows_path, "Sound", "SOUND", settings_switch)]
+    rows = [settings_row(rows_path, "Sound", "SOUND", settings_switch),
+            settings_row(rows_path, "Haptics", HAPTICS_LABEL, settings_switch)]
     rows_height = len(rows) * SETTINGS_ROW_HEIGHT + (len(rows) - 1) * SETTINGS_SPACING
     rows_top = SETTINGS_PADDING + SETTINGS_TITLE_HEIGHT + SETTINGS_SPACING
     card_height = rows_top + rows_height + SETTINGS_SPACING + SETTINGS_CLOSE_HEIGHT + SETTINGS_PADDING
@@ -1150,6 +1156,9 @@ def settings_panel():
         "_soundToggle": f"{rows_path}/Sound/Switch",
         "_soundStateText": f"{rows_path}/Sound/Switch/State",
         "_soundKnob": f"{rows_path}/Sound/Switch/Knob",
+        "_hapticToggle": f"{rows_path}/Haptics/Switch",
+        "_hapticStateText": f"{rows_path}/Haptics/Switch/State",
+        "_hapticKnob": f"{rows_path}/Haptics/Switch/Knob",
     })], children=[
         obj("Panel", active=False, rect=rect((0, 0), (1, 1), size=(0, 0)), children=[
             # A press anywhere off the card closes it, and never reaches the map or its button.
@@ -1330,6 +1339,7 @@ def write_game_scene(tables, continent_paths):
         obj("AudioManager", components=[comp("AudioManager", {"_mixer": MIXER, "_audioParent": "AudioManager/Audio Parent"})],
             children=[obj("Audio Parent")]),
         obj("AudioPlayer", components=[comp("AudioPlayer", {"_audioList": sound_rows})]),
+        obj("HapticManager", components=[comp("HapticManager", {"_isActive": True})]),
         obj("Music", components=[comp("MusicDirector", {
             "_mapTheme": "data/audio/music/MapTheme.json", "_battleTheme": "data/audio/music/BattleTheme.json",
             "_victorySting": "data/audio/music/VictorySting.json", "_defeatSting": "data/audio/music/DefeatSting.json"})]),
