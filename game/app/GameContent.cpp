@@ -9,6 +9,7 @@
 
 #include "framework/audio/RegisterAudioFrameworkTypes.h"
 #include "framework/core/RegisterCoreTypes.h"
+#include "framework/localization/RegisterLocalizationTypes.h"
 #include "framework/persistence/BaseDatabase.h"
 #include "framework/persistence/RegisterPersistenceTypes.h"
 #include "framework/scenes/RegisterScenesTypes.h"
@@ -25,6 +26,7 @@ void registerGameTypes() {
         Tovik::registerUiFrameworkTypes();
         Tovik::registerScenesTypes();
         Tovik::registerAudioFrameworkTypes();
+        Tovik::registerLocalizationTypes();
         registerDataTypes();
         registerBattleTypes();
         registerMapTypes();
