@@ -56,7 +56,10 @@ std::optional<engine::LocaleCode> LocalizationInterface::runOverride() {
     return run ? run->get<LocaleOverrideState>().code : std::nullopt;
 }
 
-std::string LocalizationInterface::_deviceLanguageCountryCode() { return _deviceLanguageCode() + "-" + _deviceCountryCode(); }
+std::string LocalizationInterface::_deviceLanguageCountryCode() {
+    std::string language = _deviceLanguageCode();  // the language is read first: its own statement fixes the order
+    return language + "-" + _deviceCountryCode();
+}
 std::string LocalizationInterface::_deviceLanguageCode() { return _getCode("getLanguage"); }
 std::string LocalizationInterface::_deviceCountryCode() { return _getCode("getCountry"); }
 
