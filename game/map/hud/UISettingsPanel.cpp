@@ -9,6 +9,7 @@
 #include "framework/core/Events.h"
 #include "framework/core/TovikConstants.h"
 #include "framework/core/TovikExtensions.h"
+#include "framework/localization/Localization.h"
 #include "framework/persistence/BaseDatabase.h"
 
 #include "engine/input/Input.h"
@@ -125,7 +126,7 @@ void UISettingsPanel::showSound(bool on) {
     knob.setPivot({side, knob.pivot().y});
     knob.setAnchoredPosition({on ? -inset : inset, knob.anchoredPosition().y});
     engine::Text& word = required(_soundStateText, where, "_soundStateText");
-    word.setText(on ? ON_TEXT : OFF_TEXT);
+    word.setText(Tovik::Localization::localized(on ? ON_TEXT : OFF_TEXT));
     word.setAlignment(on ? engine::TextAnchor::MiddleLeft : engine::TextAnchor::MiddleRight);
 }
 
