@@ -107,12 +107,14 @@ done <<TABLE
 --stats takes no value|--stats=yes
 --mute takes no value|--mute=1
 --content: the value is empty: give the game's content folder|--content <empty>
+--lang: 'german' is not a language code: give a language such as ja, or a language and region such as de-DE or pt-BR|--lang german
+--lang: 'de-' is not a language code|--lang de-
 --content $work/none is not a folder|--content $work/none
 The following argument was not expected: extra|extra
 TABLE
 
 # The edges of the ranges are taken.
 mkdir -p "$work/edge"
-"$game" --frames 1 --mute --window 64x64 --msaa 0 --seed 18446744073709551615 --data-dir "$work/edge" > "$work/edge.log" 2>&1 ||
+"$game" --frames 1 --mute --window 64x64 --msaa 0 --seed 18446744073709551615 --lang pt_BR --data-dir "$work/edge" > "$work/edge.log" 2>&1 ||
   { echo "the edges of the ranges were refused:"; cat "$work/edge.log"; exit 1; }
 echo "borderline: scripted and bot runs repeat frame for frame; no sound device is one warning; no display and every bad option value are one line, exit code 2"
