@@ -61,7 +61,9 @@ GAME = {
     "game/map": ["game/battle", "game/data", "game/audio"],  # the HUD (map/hud) is part of the map
     "game/input": ["game/data"],
     "game/helpers": ["game/data"],
-    "game/app": ["game/data", "game/battle", "game/map", "game/input", "game/helpers", "game/audio"],
+    "game/app": ["game/data", "game/battle", "game/map", "game/input", "game/helpers", "game/audio", "game/gallery"],
+    # The gallery shows the framework's and the game's services, each in a scene of its own.
+    "game/gallery": ["game/data", "game/battle", "game/map", "game/input", "game/helpers", "game/audio"],
     "game/sim": ["game/data", "game/battle", "game/map", "game/app"],
 }
 # The few includes that run up inside a layer, each with its reason. Keep this list short.

@@ -5,6 +5,7 @@
 #include "apps/CommandLine.h"
 #include "apps/borderline/FrameStats.h"
 #include "game/app/GameContent.h"
+#include "game/gallery/GalleryScenes.h"
 #include "game/sim/BotPlayer.h"
 
 #include "engine/audio/AudioModule.h"
@@ -26,6 +27,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -56,6 +58,25 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
     width = w;
     height = h;
     return true;
+}
+
+// A gallery scene's name, or "list".
+CLI::Validator gallerySceneName() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (text == "list" || findGalleryScene(text)) return {};
+            return "'" + text + "' is not a gallery scene: give one of " + galleryNames() + ", or list";
+        },
+        "NAME", "gallerySceneName");
+}
+
+// What --scene list prints: one line a scene.
+void printGalleryScenes() {
+    std::size_t width = 0;
+    for (const GalleryScene& scene : galleryScenes()) width = std::max(width, scene.name.size());
+    for (const GalleryScene& scene : galleryScenes())
+        std::printf("%-*s  %.*s\n", static_cast<int>(width), std::string(scene.name).c_str(), static_cast<int>(scene.description.size()),
+                    scene.description.data());
 }
 
 CLI::Validator windowSize() {
@@ -93,6 +114,7 @@ int main(int argc, char** argv) {
     std::optional<std::string> contentDir;
     bool mute = false;
     std::optional<std::string> language;
+    std::optional<std::string> galleryScene;
     app.add_option("--data-dir", dataDir, "Directory for saves and preferences (default: $XDG_DATA_HOME/borderline)")
         ->type_name("DIR")
         ->check(apps::directoryToUse());
@@ -122,6 +144,10 @@ int main(int argc, char** argv) {
     app.add_option("--lang", language, "Show the game in this language instead of the system's (ja, de-DE, pt-BR)")
         ->type_name("CODE")
         ->check(apps::languageCode());
+    app.add_option("--scene", galleryScene,
+                   "Open one gallery scene instead of the game (N and P step to the next and previous); 'list' prints them")
+        ->type_name("NAME")
+        ->check(gallerySceneName());
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -129,6 +155,10 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "borderline: %s (see --help)\n", apps::describe(e).c_str());
         return 2;
+    }
+    if (galleryScene == "list") {
+        printGalleryScenes();
+        return 0;
     }
     engine::WindowSettings settings;
     settings.fullscreen = fullscreen;
@@ -184,9 +214,13 @@ int main(int argc, char** argv) {
         if (!mute) engine::installOpenAlAudio(world);
 
         engine::content::ContentLoader loader(content);
-        world.setBuildList(gameBuildList(loader));
-        world.loadScene(0);
-        checkGameStartup();
+        if (galleryScene) {
+            openGalleryScene(world, loader, *galleryScene);
+        } else {
+            world.setBuildList(gameBuildList(loader));
+            world.loadScene(0);
+            checkGameStartup();
+        }
 
         // The real-time loop: tick on the wall clock (or the fixed step), show the frame, then sleep to
         // the target frame rate. It is RealtimeDriver's loop with the present and the figures between

@@ -4,6 +4,7 @@
 #include "game/audio/RegisterGameAudioTypes.h"
 #include "game/battle/RegisterBattleTypes.h"
 #include "game/data/RegisterDataTypes.h"
+#include "game/gallery/RegisterGalleryTypes.h"
 #include "game/map/RegisterMapTypes.h"
 #include "game/map/hud/RegisterHudTypes.h"
 
@@ -33,6 +34,7 @@ void registerGameTypes() {
         registerHudTypes();
         registerAppTypes();
         registerGameAudioTypes();
+        registerGalleryTypes();
         return true;
     }();
     (void)registered;

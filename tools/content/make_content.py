@@ -9,8 +9,9 @@ changing the tables below, and commit what it writes:
     tools/content/make_content.py            # checks the tables, then replaces content/ as a whole
     tools/content/make_content.py --check    # exit 1 and list the files when content/ is not what it writes
 
-content/ holds only what this script writes, but for content/Resources/ (the sounds and the music), which
-tools/sound/make_sounds.py writes: a run carries it over untouched and --check leaves it out. The tables are
+content/ holds only what this script writes, but for the folders in KEPT_FOLDERS: content/Resources/ (the sounds
+and the music, which tools/sound/make_sounds.py writes) and content/scenes/gallery/ (the gallery's hand-written
+scenes). A run carries them over untouched and --check leaves them out. The tables are
 checked before anything is written; the files are written into a fresh folder beside content/ that then
 takes its place, so a failure leaves content/ as it was.
 
@@ -43,6 +44,12 @@ FONT_SOURCE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"  # Debian's
 # The folder under content/ that tools/sound/make_sounds.py owns, with its own --check (Sounds.Generated).
 # Rebuilding the sounds on every content run would make this script slow and tie it to the audio tools.
 SOUND_FOLDER = "Resources"
+# Folders under content/ that are not this script's, by path, with who writes them: a run moves each over as
+# it is, --check leaves it out, and nothing here may write into one.
+KEPT_FOLDERS = {
+    SOUND_FOLDER: "tools/sound/make_sounds.py",
+    "scenes/gallery": "the gallery: hand-written scenes (docs/recipes/add-a-gallery-scene.md)",
+}
 
 # ---------------------------------------------------------------------------------------------- tables
 
@@ -97,6 +104,7 @@ LAND_SPACING_X = ARENA_WIDTH
 LAND_SPACING_Z = ARENA_DEPTH
 GROUP_LAYER = 9
 GROUP_HEIGHT = 2.0  # the group's cylinder; its centre stands this high over the floor / 2
+FLAG_SCALE = 2.2  # flags on the map halves, standing or planted
 
 # Physics of a group: drag slows a full throw (250 units/s) below the rest speed of 10 in about 0.8 s.
 GROUP_DRAG = 4.0
@@ -405,8 +413,9 @@ class Output:
         self.written = set()
 
     def path(self, path):
-        if path.split("/")[0] == SOUND_FOLDER:
-            raise RuntimeError(f"{path}: {SOUND_FOLDER}/ belongs to tools/sound/make_sounds.py")
+        for kept, owner in KEPT_FOLDERS.items():
+            if path.startswith(kept + "/"):
+                raise RuntimeError(f"{path}: {kept}/ belongs to {owner}")
         if path in self.written:
             # Two tables naming the same file would have the second overwrite the first unseen.
             raise RuntimeError(f"{path} would be written twice")
@@ -769,8 +778,9 @@ def write_templates(tables):
         cloth_material = f"materials/flags/{kind}Cloth.json"
         material(cloth_material, "Borderline/Flag", colors={"_Color": [1, 1, 1, 1]},
                  floats={"_WaveAmplitude": amplitude}, textures={"_MainTex": f"images/flags/{tables.player}.png"})
+        # A planted flag takes its template's scale, so the templates carry the standing flags' size.
         write_json(f"templates/flags/{kind}.json", {"kind": "template", "object": obj(
-            kind, components=[comp("FlagObject", {"meshRenderer": f"{kind}/Cloth"})],
+            kind, scale=[FLAG_SCALE] * 3, components=[comp("FlagObject", {"meshRenderer": f"{kind}/Cloth"})],
             children=[
                 obj("Pole", position=[0, 1.6, 0], components=mesh("cylinder", "materials/Pole.json", radius=0.08, height=3.2)),
                 obj("Cloth", position=[0.75, 2.6, 0],
@@ -838,7 +848,7 @@ def land_entries(tables, continent_name, land_index, global_index, enemy_country
             obj("Floor", position=[0, 0.62, z_centre], components=[
                 comp("MeshFilter", {"_shape": {"shape": "plane", "size": [ARENA_WIDTH, 1, half_d], "segments": 4}}),
                 comp("MeshRenderer", {"_sharedMaterials": ["materials/Floor.json"]})]),
-            {"template": "templates/flags/FixedFlag.json", "name": "Flag", "transform": {"position": [0, 0.55, z_centre], "scale": [2.2, 2.2, 2.2]}},
+            {"template": "templates/flags/FixedFlag.json", "name": "Flag", "transform": {"position": [0, 0.55, z_centre]}},
         ])
 
     # Groups: rows on each side, away from the line.
@@ -1484,11 +1494,11 @@ def generate(tables, folder):
 
 
 def files_under(folder):
-    """The files under `folder` by relative path, leaving out the sound folder, which is not ours."""
+    """The files under `folder` by relative path, leaving out the kept folders, which are not ours."""
     found = set()
     for here, dirs, names in os.walk(folder):
-        if here == folder and SOUND_FOLDER in dirs:
-            dirs.remove(SOUND_FOLDER)
+        below = os.path.relpath(here, folder).replace(os.sep, "/")
+        dirs[:] = [d for d in dirs if (d if below == "." else f"{below}/{d}") not in KEPT_FOLDERS]
         for name in names:
             found.add(os.path.relpath(os.path.join(here, name), folder).replace(os.sep, "/"))
     return found
@@ -1509,8 +1519,8 @@ def differences(expected, actual):
 
 
 def replace_content(tables, target):
-    """Writes into a new folder beside `target`, then swaps it in: `target` is never half written. The sound
-    folder moves over from the old `target` as it is."""
+    """Writes into a new folder beside `target`, then swaps it in: `target` is never half written. The kept
+    folders move over from the old `target` as they are."""
     parent = os.path.dirname(os.path.abspath(target))
     fresh = tempfile.mkdtemp(prefix=".content-new-", dir=parent)
     umask = os.umask(0)
@@ -1521,9 +1531,19 @@ def replace_content(tables, target):
     except BaseException:
         shutil.rmtree(fresh)
         raise
-    sounds, carried = os.path.join(target, SOUND_FOLDER), os.path.join(fresh, SOUND_FOLDER)
-    if os.path.isdir(sounds):
-        os.rename(sounds, carried)
+    carried = []  # (where it was, where it is now), to put back on a failure
+    try:
+        for kept in KEPT_FOLDERS:
+            source, into = os.path.join(target, kept), os.path.join(fresh, kept)
+            if os.path.isdir(source):
+                os.makedirs(os.path.dirname(into), exist_ok=True)
+                os.rename(source, into)
+                carried.append((source, into))
+    except BaseException:
+        for source, into in reversed(carried):
+            os.rename(into, source)
+        shutil.rmtree(fresh, ignore_errors=True)
+        raise
     old = None
     try:
         if os.path.exists(target):
@@ -1534,8 +1554,9 @@ def replace_content(tables, target):
     except BaseException:
         if old and not os.path.exists(target):
             os.rename(old, target)
-        if os.path.isdir(carried):
-            os.rename(carried, sounds)
+        for source, into in reversed(carried):
+            if os.path.isdir(into):
+                os.rename(into, source)
         shutil.rmtree(fresh, ignore_errors=True)
         raise
     if old:

@@ -10,8 +10,9 @@ Everything is synthesised here with the standard library; nothing is recorded or
 scripts/bootstrap installs) and decoded back by oggdec for the levels and the check.
 
 Levels: each effect is scaled to a peak of EFFECT_PEAK_DB, and its RMS must fall inside its category's band
-(RMS_BANDS), so that sounds of one kind play at one loudness; music is scaled to MUSIC_PEAK_DB, lower, since
-Vorbis lets peaks overshoot a little. Every value is checked before anything is written.
+(RMS_BANDS), so that sounds of one kind play at one loudness; effects are written MASTER_GAIN_DB under what is
+heard, since the mixer's Master group raises them by that much. Music is scaled to MUSIC_PEAK_DB, a little
+under the effects as heard, since Vorbis lets peaks overshoot a little. Every value is checked before anything is written.
 
 Determinism: the noise comes from random.Random with a fixed seed per sound, and the WAV files are the same
 bytes on every run. oggenc is given a fixed stream serial, and with the same libvorbis it writes the same
@@ -40,18 +41,26 @@ SOUNDS = "Sounds"  # effects, under RESOURCES
 AUDIO = "Audio"    # music and stings
 
 RATE = 22050
-EFFECT_PEAK_DB = -3.0
+# Every effect plays through the mixer's Master group, which the audio manager raises by +10 dB at start;
+# music plays beside it. Effects are written that much lower, so that as heard they peak at HEARD_PEAK_DB
+# beside the music instead of clipping.
+MASTER_GAIN_DB = 10.0
+HEARD_PEAK_DB = -3.0
+EFFECT_PEAK_DB = HEARD_PEAK_DB - MASTER_GAIN_DB
 MUSIC_PEAK_DB = -4.0
 OGG_QUALITY = "5"
 
-# The RMS (dBFS, over the whole file) each category of effect must have once its peak is set.
-RMS_BANDS = {
+# The RMS (dBFS, over the whole file, as heard) each category must have once its peak is set.
+HEARD_RMS_BANDS = {
     "tick": (-22.0, -12.0),     # clicks, countdown ticks, blips: short and sharp
     "motion": (-21.0, -12.0),   # pull, throw, landing
     "cue": (-22.0, -14.0),      # start, flag, shimmer: one-off cues
     "fanfare": (-19.0, -12.0),  # victory, defeat, continent
     "music": (-22.0, -14.0),
 }
+# The same bands as written in the files.
+RMS_BANDS = {category: (low, high) if category == "music" else (low - MASTER_GAIN_DB, high - MASTER_GAIN_DB)
+             for category, (low, high) in HEARD_RMS_BANDS.items()}
 # Every file's peak must stay under this (decoded, for Ogg).
 PEAK_LIMIT_DB = -1.0
 

@@ -134,7 +134,8 @@ engine::Routine UIGameMenuCanvas::Co_countdownToStart() {
         engine::Text* shown = label.get();
         if (counter < 0) {
             if (shown) shown->gameObject().setActive(false);
-            GameManager::setGameState(GameState::PLAYING);
+            // A land that ended while counting (a side without groups) has been settled already.
+            if (GameManager::gameState() == GameState::BATTLE_ARENA) GameManager::setGameState(GameState::PLAYING);
             co_return;
         }
         if (shown) shown->setText(counter == 0 ? Tovik::Localization::localized("START") : std::to_string(counter));

@@ -78,10 +78,10 @@ protected:
         fs::remove_all(dataDir);
     }
 
-    // Boots the game and lets the bot play until the first battle has ended and the map has taken the
-    // land back, or for `seconds` of game time when the battle may not end; returns what the backend was
-    // asked to play, in order.
-    std::vector<std::string> playOneBattle(bool idle, double seconds = 400.0) {
+    // Boots the game and lets the bot play one battle per entry of `idle` (true: it never throws), each
+    // until it has ended and the map has taken the land, or for `seconds` of game time when a battle may
+    // not end; returns what the backend was asked to play, in order.
+    std::vector<std::string> playBattles(const std::vector<bool>& idle, double seconds = 400.0) {
         std::vector<std::string> played;
         registerGameTypes();
         engine::DataDirectory::setOverride(dataDir);
@@ -98,23 +98,29 @@ protected:
         world.setBuildList(gameBuildList(content));
         world.loadScene(0);
 
-        BotSettings settings;
-        settings.idle = idle;
-        BotPlayer bot(input, settings);
         engine::HeadlessDriver frames(world);
-        bool ended = false;
-        finalState = GameState::BATTLE_ARENA;
-        for (int frame = 0; frame < static_cast<int>(seconds * 60.0) && !ended; ++frame) {
-            bot.think();
-            frames.runFrames(1);
-            ended = GameManager::gameState() == GameState::END_GAME;
+        winners.clear();
+        for (bool idleThisBattle : idle) {
+            BotSettings settings;
+            settings.idle = idleThisBattle;
+            BotPlayer bot(input, settings);
+            bool ended = false;
+            finalState = GameState::BATTLE_ARENA;
+            for (int frame = 0; frame < static_cast<int>(seconds * 60.0) && !ended; ++frame) {
+                bot.think();
+                frames.runFrames(1);
+                ended = GameManager::gameState() == GameState::END_GAME;
+            }
+            winners.push_back(GameManager::winningTeam);
+            if (!ended) break;
+            frames.runSeconds(8.0);  // back to the map, where the land changes hands
+            finalState = GameManager::gameState();
         }
-        winner = GameManager::winningTeam;
-        if (ended) frames.runSeconds(8.0);  // back to the map, where the land changes hands
-        finalState = GameManager::gameState();
+        winner = winners.back();
         world.quit();
         return played;
     }
+    std::vector<std::string> playOneBattle(bool idle, double seconds = 400.0) { return playBattles({idle}, seconds); }
 
     static std::vector<std::string> effects(const std::vector<std::string>& clips) {
         std::vector<std::string> named;
@@ -128,6 +134,7 @@ protected:
 
     fs::path dataDir;
     Teams winner = Teams::NONE;
+    std::vector<Teams> winners;
     GameState finalState = GameState::MAP_VIEW;
 };
 
@@ -188,6 +195,34 @@ TEST_F(BattleSoundsTest, TheMapThemeGivesWayToTheBattleThemeThenTheStingThenCome
     EXPECT_EQ(at(sounds, "DefeatSting"), -1);
     EXPECT_GT(at(sounds, "MapTheme", sting), sting) << "back on the map, its theme again";
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "BattleTheme"), 1) << "one battle, one start of its theme";
+}
+
+TEST_F(BattleSoundsTest, ALostBattleSoundsTheDefeatAndItsStingAndNoVictory) {
+    // The tutorial is won; on the second land an idle player loses.
+    const std::vector<std::string> sounds = effects(playBattles({false, true}));
+    ASSERT_EQ(finalState, GameState::MAP_VIEW) << "the second battle never ended";
+    ASSERT_EQ(winners, (std::vector<Teams>{Teams::PLAYER, Teams::ENEMY}));
+    const long firstVictory = at(sounds, "Victory");
+    const long secondStart = at(sounds, "Start", firstVictory);
+    const long defeat = at(sounds, "Defeat", secondStart);
+    ASSERT_GT(secondStart, firstVictory) << testing::PrintToString(sounds);
+    ASSERT_GT(defeat, secondStart) << testing::PrintToString(sounds);
+    EXPECT_EQ(at(sounds, "Victory", secondStart), -1) << "a lost battle is no victory";
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Defeat"), 1);
+    EXPECT_GT(at(sounds, "DefeatSting", defeat), defeat);
+    EXPECT_GT(at(sounds, "FlagPlanted", defeat), defeat) << "the opponent plants its flag on the lost half";
+    EXPECT_GT(at(sounds, "MapTheme", defeat), defeat);
+}
+
+TEST_F(BattleSoundsTest, TakingTheLastLandOfAContinentSoundsItsCompletionOnce) {
+    // The first continent has four lands; the fourth victory completes it.
+    const std::vector<std::string> sounds = effects(playBattles({false, false, false, false}));
+    ASSERT_EQ(winners, std::vector<Teams>(4, Teams::PLAYER)) << "the bot wins the first continent";
+    long victory = -1;
+    for (int n = 0; n < 4; ++n) victory = at(sounds, "Victory", victory + 1);
+    ASSERT_GE(victory, 0) << testing::PrintToString(sounds);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "ContinentCompleted"), 1) << testing::PrintToString(sounds);
+    EXPECT_GT(at(sounds, "ContinentCompleted"), victory) << "only the last land of the continent completes it";
 }
 
 }  // namespace

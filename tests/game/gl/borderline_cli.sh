@@ -109,9 +109,23 @@ done <<TABLE
 --content: the value is empty: give the game's content folder|--content <empty>
 --lang: 'german' is not a language code: give a language such as ja, or a language and region such as de-DE or pt-BR|--lang german
 --lang: 'de-' is not a language code|--lang de-
+--scene: 'nope' is not a gallery scene: give one of overview, stage|--scene nope
+--scene: '' is not a gallery scene|--scene <empty>
 --content $work/none is not a folder|--content $work/none
 The following argument was not expected: extra|extra
 TABLE
+
+# The gallery: --scene list is the table, a line a scene; a scene opens in place of the game, and N in a
+# script steps to the next one behind the loading screen.
+"$game" --scene list > "$work/list.txt"
+[ "$(head -n 1 "$work/list.txt" | awk '{print $1}')" = overview ] || { echo "--scene list does not start with overview:"; cat "$work/list.txt"; exit 1; }
+grep -q '^stage  *a camera' "$work/list.txt" || { echo "--scene list does not tell of stage:"; cat "$work/list.txt"; exit 1; }
+printf '# next scene\n5 key press N\n' > "$work/next.script"
+mkdir -p "$work/gallery"
+"$game" --scene overview --frames 60 --mute --data-dir "$work/gallery" --script "$work/next.script" > "$work/gallery.log" 2>&1 ||
+  { echo "borderline --scene overview failed:"; cat "$work/gallery.log"; exit 1; }
+grep -qF "[SceneManager::onSceneLoadingComplete] Scenename: stage" "$work/gallery.log" ||
+  { echo "N did not change to the next scene through the scene manager:"; cat "$work/gallery.log"; exit 1; }
 
 # The edges of the ranges are taken.
 mkdir -p "$work/edge"

@@ -56,6 +56,21 @@ TEST_F(UIGameMenuCanvasTest, BattleArenaCountsDownThreeTwoOneStartThenPlays) {
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
+TEST_F(UIGameMenuCanvasTest, ALandSettledDuringTheCountDownIsNotPlayedAfterIt) {
+    // A side without groups ends the land during BATTLE_ARENA, and the map moves on before the count ends.
+    for (GameState settled : {GameState::END_GAME, GameState::MAP_VIEW}) {
+        SCOPED_TRACE(static_cast<int>(settled));
+        frames(1);
+        GameManager::setGameState(GameState::BATTLE_ARENA);
+        seconds(1.0);
+        GameManager::setGameState(settled);
+        seconds(3.5);
+        EXPECT_NE(GameManager::gameState(), GameState::PLAYING) << "the count-down's end starts play only on the arena";
+        EXPECT_FALSE(hud->countingDown());
+        EXPECT_FALSE(active(countDown->gameObject()));
+    }
+}
+
 TEST_F(UIGameMenuCanvasTest, ScoreHeaderFadesInAndOutAndASecondFadeRestartsFromItsOwnStart) {
     frames(1);
     hud->scoreHeaderStatus(true);

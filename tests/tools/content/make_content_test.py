@@ -347,6 +347,68 @@ class WritingTest(unittest.TestCase):
             self.assertEqual(os.listdir(folder), [])
         self.assertNotIn("Resources", {path.split("/")[0] for path in generated(shipped())})
 
+    def plant_gallery(self):
+        """Hand-written gallery scenes beside the generated game scene."""
+        planted = {"scenes/gallery/Stage.json": b'{"kind": "scene"}', "scenes/gallery/stage/notes.txt": b"by hand"}
+        for path, data in planted.items():
+            os.makedirs(os.path.dirname(os.path.join(self.content, path)), exist_ok=True)
+            with open(os.path.join(self.content, path), "wb") as f:
+                f.write(data)
+        return planted
+
+    def test_the_run_carries_the_gallery_scenes_over_untouched(self):
+        self.assertEqual(self.run_script().returncode, 0)
+        planted = self.plant_gallery()
+        os.utime(os.path.join(self.content, "scenes/gallery/Stage.json"), (1_000_000, 1_000_000))
+        self.assertEqual(self.run_script().returncode, 0)
+        for path, data in planted.items():
+            with open(os.path.join(self.content, path), "rb") as f:
+                self.assertEqual(f.read(), data, path)
+        self.assertEqual(os.stat(os.path.join(self.content, "scenes/gallery/Stage.json")).st_mtime, 1_000_000,
+                         "the gallery scenes were copied or rewritten, not moved over")
+        self.assertTrue(os.path.isfile(os.path.join(self.content, "scenes/Game.json")), "the game scene beside them")
+        self.assertEqual([n for n in os.listdir(self.repo) if n.startswith(".content-")], [])
+
+    def test_check_leaves_the_gallery_scenes_out_but_sees_a_stray_scene_beside_them(self):
+        self.assertEqual(self.run_script().returncode, 0)
+        self.plant_gallery()
+        passed = self.run_script("--check")
+        self.assertEqual(passed.returncode, 0, passed.stderr)
+        with open(os.path.join(self.content, "scenes/Stray.json"), "w") as f:
+            f.write("{}")
+        failed = self.run_script("--check")
+        self.assertEqual(failed.returncode, 1)
+        self.assertEqual([line.split()[:2] for line in failed.stderr.splitlines()[1:]], [["extra:", "scenes/Stray.json"]])
+
+    def test_a_failure_while_swapping_puts_the_gallery_scenes_back(self):
+        self.assertEqual(self.run_script().returncode, 0)
+        self.plant_sounds()
+        self.plant_gallery()
+        before = snapshot(self.repo)
+        real_rename = os.rename
+
+        def rename(src, dst):
+            if os.path.basename(src).startswith(".content-new-"):
+                raise OSError("device busy")
+            real_rename(src, dst)
+
+        with mock.patch.object(mc.os, "rename", side_effect=rename):
+            with self.assertRaisesRegex(OSError, "device busy"):
+                mc.replace_content(shipped(), self.content)
+        self.assertEqual(changed_paths(before, snapshot(self.repo)), [])
+
+    def test_the_generator_never_writes_into_the_gallery_scenes(self):
+        with tempfile.TemporaryDirectory() as folder:
+            mc.out = mc.Output(folder)
+            try:
+                with self.assertRaisesRegex(RuntimeError, "scenes/gallery/ belongs to the gallery"):
+                    mc.write_json("scenes/gallery/Stage.json", {})
+                mc.write_json("scenes/galleryish.json", {})  # only the folder itself is kept
+            finally:
+                mc.out = None
+            self.assertEqual(sorted(os.listdir(os.path.join(folder, "scenes"))), ["galleryish.json"])
+        self.assertNotIn("scenes/gallery", {os.path.dirname(path) for path in generated(shipped())})
+
     def test_the_run_replaces_what_is_not_written_any_more(self):
         self.assertEqual(self.run_script().returncode, 0)
         continent, lands = mc.CONTINENTS[-1]

@@ -223,7 +223,9 @@ class FilesTest(unittest.TestCase):
     def test_nothing_is_silent(self):
         for path, (_, x) in self.sounds.items():
             with self.subTest(path):
-                self.assertGreater(db(rms(x)), RMS_FLOOR_DB)
+                # Effects are written under what is heard by the mixer's Master gain.
+                floor = RMS_FLOOR_DB - (ms.MASTER_GAIN_DB if path in EFFECTS else 0.0)
+                self.assertGreater(db(rms(x)), floor)
 
     def test_variants_of_one_effect_play_at_one_loudness(self):
         groups = {}

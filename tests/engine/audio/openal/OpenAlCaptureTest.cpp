@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 
 #include "tests/engine/audio/AudioTestWorld.h"
+#include "tests/support/AudioCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,44 +26,7 @@ using engine::GameObject;
 
 constexpr int RATE = 48000;
 
-struct Capture {
-    std::int64_t frames = 0;
-    std::vector<float> left, right;  // -1..1
-
-    // The first and last frame louder than -50 dB, in seconds; -1 when silent.
-    double firstSound() const { return edge(true); }
-    double lastSound() const { return edge(false); }
-    float peak() const {
-        float p = 0.0f;
-        for (std::size_t i = 0; i < left.size(); ++i) p = std::max({p, std::abs(left[i]), std::abs(right[i])});
-        return p;
-    }
-    // Over [from, to) seconds, one channel or both.
-    double rms(double from, double to, const std::vector<float>* channel = nullptr) const {
-        auto a = static_cast<std::size_t>(from * RATE), b = std::min(left.size(), static_cast<std::size_t>(to * RATE));
-        double sum = 0.0;
-        std::size_t n = 0;
-        for (std::size_t i = a; i < b; ++i) {
-            for (const std::vector<float>* c : {&left, &right})
-                if (!channel || channel == c) {
-                    sum += static_cast<double>((*c)[i]) * (*c)[i];
-                    ++n;
-                }
-        }
-        return n ? std::sqrt(sum / static_cast<double>(n)) : 0.0;
-    }
-
-private:
-    double edge(bool first) const {
-        const float threshold = 0.00316f;  // -50 dB
-        const std::size_t n = left.size();
-        for (std::size_t k = 0; k < n; ++k) {
-            std::size_t i = first ? k : n - 1 - k;
-            if (std::abs(left[i]) > threshold || std::abs(right[i]) > threshold) return static_cast<double>(i) / RATE;
-        }
-        return -1.0;
-    }
-};
+using Capture = testing_support::AudioCapture;
 
 class OpenAlCaptureTest : public audio_test::AudioWorldTest {
 protected:
@@ -74,17 +38,8 @@ protected:
     // Ends the capture (the file is complete once the backend goes) and reads it back.
     Capture finish() {
         audio().setBackend(nullptr);
-        engine::audio::SoundFileReader reader(wav, "OpenAlCaptureTest");
-        Capture c;
-        c.frames = reader.info().frames;
-        EXPECT_EQ(reader.info().channels, 2);
-        EXPECT_EQ(reader.info().sampleRate, RATE);
-        std::vector<std::int16_t> samples(static_cast<std::size_t>(c.frames) * 2);
-        reader.read(samples.data(), c.frames);
-        for (std::size_t i = 0; i < samples.size(); i += 2) {
-            c.left.push_back(samples[i] / 32768.0f);
-            c.right.push_back(samples[i + 1] / 32768.0f);
-        }
+        Capture c = Capture::read(wav);
+        EXPECT_EQ(c.rate, RATE);
         return c;
     }
     std::shared_ptr<AudioClip> sine(const char* name, const Sine& s) { return AudioClip::fromFile(files.sine(name, s)); }
