@@ -35,20 +35,20 @@ struct Font::Impl {
         }
         return fallback.get();
     }
+    Glyph ownGlyph(char32_t cp) const {
+        Glyph g{this, stbtt_FindGlyphIndex(&info, static_cast<int>(cp)), 0};
+        int lsb = 0;
+        stbtt_GetGlyphHMetrics(&info, g.index, &g.advance, &lsb);
+        return g;
+    }
     const Glyph& glyph(char32_t cp) const {
         auto it = glyphs.find(cp);
         if (it != glyphs.end()) return it->second;
-        Glyph g{this, stbtt_FindGlyphIndex(&info, static_cast<int>(cp)), 0};
-        if (g.index == 0) {
-            if (const Font* other = fallbackFont(); other && other->_impl.get() != this) {
-                const Glyph& borrowed = other->_impl->glyph(cp);
-                if (borrowed.index != 0 && borrowed.owner == other->_impl.get()) g = borrowed;
-            }
-        }
-        if (g.owner == this) {
-            int lsb = 0;
-            stbtt_GetGlyphHMetrics(&info, g.index, &g.advance, &lsb);
-        }
+        Glyph g = ownGlyph(cp);
+        // One level only, from the fallback's own table: fonts that name each other never loop.
+        if (g.index == 0)
+            if (const Font* other = fallbackFont(); other && other->_impl.get() != this)
+                if (const Glyph borrowed = other->_impl->ownGlyph(cp); borrowed.index != 0) g = borrowed;
         return glyphs.emplace(cp, g).first->second;
     }
     int kern(int a, int b) const {

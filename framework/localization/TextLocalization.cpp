@@ -20,6 +20,7 @@ void TextLocalization::start() {
     engine::Text& text = label("start");
     if (_localizationKey.empty()) _localizationKey = text.text();
     text.setText(Localization::localized(_localizationKey));
+    _started = true;
 }
 
 void TextLocalization::updateLocalizationKey(const std::string& key) { label("updateLocalizationKey").setText(Localization::localized(key)); }

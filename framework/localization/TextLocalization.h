@@ -20,7 +20,7 @@ public:
 
     const std::string& localizationKey() const { return _localizationKey; }
     void setLocalizationKey(std::string key) { _localizationKey = std::move(key); }
-    bool hasStarted() const { return _text.get() != nullptr; }
+    bool hasStarted() const { return _started; }
 
     void start() override;
     bool wantsFrameCallbacks() const override { return false; }
@@ -30,6 +30,7 @@ private:
 
     std::string _localizationKey;
     engine::Ref<engine::Text> _text;
+    bool _started = false;
 
     BOOST_DESCRIBE_CLASS(TextLocalization, (engine::Component), (), (), (_localizationKey))
 };

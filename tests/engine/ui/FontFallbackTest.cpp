@@ -47,6 +47,17 @@ TEST(FontFallbackTest, WithoutAFallbackTheFontsOwnEmptyBoxIsMeasured) {
     EXPECT_TRUE(font->usesFallback(SUN));
 }
 
+TEST(FontFallbackTest, FontsThatAreEachOthersFallbackTakeOneStepOnly) {
+    auto a = dejaVu();
+    auto b = dejaVu();
+    a->setFallback(b);
+    b->setFallback(a);
+    EXPECT_FALSE(a->usesFallback(SUN));  // neither has it: the own empty box, without going round
+    EXPECT_FLOAT_EQ(a->advance(SUN, SIZE), b->advance(SUN, SIZE));
+    a->setFallback(nullptr);
+    b->setFallback(nullptr);  // each held the other
+}
+
 class FallbackTextTest : public testing_support::UiTest {};
 
 TEST_F(FallbackTextTest, BestFitAndPreferredWidthUseTheFallbacksWidths) {
