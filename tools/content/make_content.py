@@ -1045,10 +1045,11 @@ TRANSLATIONS = {
            "OFF": "NO", "CLOSE": "CERRAR", "VS": "VS", "Loading...": "Cargando...", "DEVELOPER": "DESARROLLADOR",
            "Level:": "Nivel:", "- LAND": "- TIERRA", "+ LAND": "+ TIERRA", "SKIP ADS": "SIN ANUNCIOS",
            "RESET SAVE": "BORRAR PARTIDA", "LANGUAGE": "IDIOMA"},
-    "fr": {"GO TO WAR": "À L'ATTAQUE !", "START": "GO !", "VICTORY": "VICTOIRE", "DEFEAT": "DÉFAITE",
+    # French puts a space before "!" and ":"; a no-break one, so that the mark never wraps onto a line alone.
+    "fr": {"GO TO WAR": "À\u00a0L'ATTAQUE\u00a0!", "START": "GO\u00a0!", "VICTORY": "VICTOIRE", "DEFEAT": "DÉFAITE",
            "GAME OVER": "PARTIE TERMINÉE", "REPLAY": "REJOUER", "SETTINGS": "PARAMÈTRES", "SOUND": "SON", "ON": "OUI",
            "OFF": "NON", "CLOSE": "FERMER", "VS": "VS", "Loading...": "Chargement...", "DEVELOPER": "DÉVELOPPEUR",
-           "Level:": "Niveau :", "- LAND": "- TERRE", "+ LAND": "+ TERRE", "SKIP ADS": "SANS PUBS",
+           "Level:": "Niveau\u00a0:", "- LAND": "- TERRE", "+ LAND": "+ TERRE", "SKIP ADS": "SANS PUBS",
            "RESET SAVE": "EFFACER LA PARTIE", "LANGUAGE": "LANGUE"},
     "de": {"GO TO WAR": "ZUM ANGRIFF", "START": "LOS!", "VICTORY": "SIEG", "DEFEAT": "NIEDERLAGE",
            "GAME OVER": "SPIEL VORBEI", "REPLAY": "NOCHMAL", "SETTINGS": "EINSTELLUNGEN", "SOUND": "TON", "ON": "AN",
@@ -1155,6 +1156,10 @@ def fitted(shown):
     size = shown["fields"]["_fontSize"]
     shown["fields"].update({"_bestFit": True, "_minSize": max(10, size // 3), "_maxSize": size})
     return shown
+
+
+# A big button's word keeps clear of its edges, however long the language makes it.
+BUTTON_LABEL_INSET = (-48, -24)
 
 
 def label(value, size, colour=(1, 1, 1, 1), alignment=4):
@@ -1352,7 +1357,7 @@ def write_game_scene(tables, continent_paths):
         obj("Count Down", active=False, rect=rect((0.5, 0.5), position=(0, 200), size=(800, 300)), components=[text("3", 220)]),
         obj("GoToWarButton", rect=rect((0.5, 0), pivot=(0.5, 0), position=(0, 220), size=(620, 190)),
             components=[image((0.92, 0.3, 0.2, 1)), comp("Button", {"_targetGraphic": "HUD/Safe Area/GoToWarButton"})],
-            children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=label("GO TO WAR", 84))]),
+            children=[obj("Label", rect=rect((0, 0), (1, 1), size=BUTTON_LABEL_INSET), components=label("GO TO WAR", 84))]),
         settings_panel(),
         ]),
         end_panel("Victory Panel", (0.15, 0.6, 0.25, 0.92), "VICTORY"),
@@ -1361,7 +1366,7 @@ def write_game_scene(tables, continent_paths):
             obj("Title", rect=rect((0.5, 0.5), position=(0, 260), size=(1000, 200)), components=label("GAME OVER", 130)),
             obj("ReplayButton", rect=rect((0.5, 0.5), position=(0, -120), size=(560, 180)),
                 components=[image((0.2, 0.55, 0.95, 1)), comp("Button", {"_targetGraphic": "HUD/Game Over/ReplayButton"})],
-                children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=label("REPLAY", 84))]),
+                children=[obj("Label", rect=rect((0, 0), (1, 1), size=BUTTON_LABEL_INSET), components=label("REPLAY", 84))]),
         ]),
     ])
 
