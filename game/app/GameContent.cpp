@@ -5,10 +5,13 @@
 #include "game/battle/RegisterBattleTypes.h"
 #include "game/data/RegisterDataTypes.h"
 #include "game/gallery/RegisterGalleryTypes.h"
+#include "game/helpers/RegisterHelpersTypes.h"
+#include "game/input/RegisterInputTypes.h"
 #include "game/map/RegisterMapTypes.h"
 #include "game/map/hud/RegisterHudTypes.h"
 
 #include "framework/audio/RegisterAudioFrameworkTypes.h"
+#include "framework/camera/RegisterCameraTypes.h"
 #include "framework/core/RegisterCoreTypes.h"
 #include "framework/localization/RegisterLocalizationTypes.h"
 #include "framework/persistence/BaseDatabase.h"
@@ -28,12 +31,15 @@ void registerGameTypes() {
         Tovik::registerScenesTypes();
         Tovik::registerAudioFrameworkTypes();
         Tovik::registerLocalizationTypes();
+        Tovik::registerCameraTypes();
         registerDataTypes();
         registerBattleTypes();
         registerMapTypes();
         registerHudTypes();
         registerAppTypes();
         registerGameAudioTypes();
+        registerHelpersTypes();
+        registerInputTypes();
         registerGalleryTypes();
         return true;
     }();

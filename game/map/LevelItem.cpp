@@ -28,6 +28,13 @@ void LevelItem::start() {
 void LevelItem::active() {
     engine::GameObject& groupParent = required(_groupParent, "_groupParent", "[LevelItem::active]", name());
     engine::GameObject& obstacles = required(_obstacles, "_obstacles", "[LevelItem::active]", name());
+    // A land played again may have changed hands: its battle is between its own two countries, with the
+    // line between their colours.
+    const Countries& own = ownCountries("[LevelItem::active]");
+    MapPart& mine = part(_myPart, "[LevelItem::active]");
+    MapPart& theirs = part(_enemyPart, "[LevelItem::active]");
+    if (mine.country() != own.player) mine.dressAs(own.player);
+    if (theirs.country() != own.opponent) theirs.dressAs(own.opponent);
     setTutorialObject(true);
     groupParent.setActive(true);
     setBorderPieces(true);
@@ -39,13 +46,13 @@ void LevelItem::active() {
 void LevelItem::deActive() { hideArena("[LevelItem::deActive]"); }
 
 void LevelItem::takenOver(bool isNewTaken) {
-    MapPart& mine = part(_myPart, "[LevelItem::takenOver]");
+    const CountryType player = ownCountries("[LevelItem::takenOver]").player;
     MapPart& theirs = part(_enemyPart, "[LevelItem::takenOver]");
     setTutorialObject(false);
     hideArena("[LevelItem::takenOver]");
     if (isNewTaken) {
         loadGroupPosition();
-        theirs.setLandMaterial(mine.country());
+        theirs.setLandMaterial(player);
         AudioPlayer::PlaySFX(AudioFX::LandBlend);
     }
     if (engine::ParticleSystem* effect = _takenLandVFX.get()) effect->play();
@@ -54,31 +61,31 @@ void LevelItem::takenOver(bool isNewTaken) {
     if (!standing)
         throw std::logic_error("[LevelItem::takenOver] The opponent's half of land '" + name() + "' has no flag; place one on it.");
     engine::Transform& sample = standing->transform();
-    engine::GameObject& flag = isNewTaken ? FlagCreator::createAnimatedFlag(mine.country(), sample, sample.parent())
-                                          : FlagCreator::createFixedFlag(mine.country(), sample, sample.parent());
+    engine::GameObject& flag = isNewTaken ? FlagCreator::createAnimatedFlag(player, sample, sample.parent())
+                                          : FlagCreator::createFixedFlag(player, sample, sample.parent());
     _createdFlag = &flag;
-    theirs.changeFlag(flag, mine.country());
+    theirs.changeFlag(flag, player);
     setFlag(true);
     // A land restored from the save is not a moment of play.
     if (isNewTaken) AudioPlayer::PlaySFX(AudioFX::FlagPlanted);
 }
 
 void LevelItem::loss() {
+    const CountryType opponent = ownCountries("[LevelItem::loss]").opponent;
     MapPart& mine = part(_myPart, "[LevelItem::loss]");
-    MapPart& theirs = part(_enemyPart, "[LevelItem::loss]");
     hideArena("[LevelItem::loss]");
     loadGroupPosition();
-    mine.setLandMaterial(theirs.country());
+    mine.setLandMaterial(opponent);
     AudioPlayer::PlaySFX(AudioFX::LandBlend);
 
     engine::GameObject* standing = mine.flagObject();
     if (!standing)
         throw std::logic_error("[LevelItem::loss] The player's half of land '" + name() + "' has no flag; place one on it.");
     engine::Transform& sample = standing->transform();
-    engine::GameObject& flag = FlagCreator::createAnimatedFlag(theirs.country(), sample, sample.parent());
+    engine::GameObject& flag = FlagCreator::createAnimatedFlag(opponent, sample, sample.parent());
     _createdFlag = &flag;
     flag.transform().setLocalScale(sample.localScale());
-    mine.changeFlag(flag, theirs.country());
+    mine.changeFlag(flag, opponent);
     setFlag(true);
     AudioPlayer::PlaySFX(AudioFX::FlagPlanted);
 }
@@ -124,6 +131,11 @@ void LevelItem::setFlag(bool status) {
 }
 
 bool LevelItem::isTutorial() const { return LevelManager::levelType == LevelType::TUTORIAL; }
+
+const LevelItem::Countries& LevelItem::ownCountries(const char* where) const {
+    if (!_ownCountries) _ownCountries = Countries{part(_myPart, where).country(), part(_enemyPart, where).country()};
+    return *_ownCountries;
+}
 
 CountryType LevelItem::myCountryType() const { return part(_myPart, "[LevelItem::myCountryType]").country(); }
 

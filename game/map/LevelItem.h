@@ -19,6 +19,7 @@
 #include <glm/vec3.hpp>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class LevelItem : public engine::Component, public LandInPlay {
@@ -44,10 +45,11 @@ public:
     CountryType enemyCountryType() const;
     MapPart* myPart() const { return _myPart.get(); }
 
-    // As the battle reads it.
+    // As the battle reads it: the land's own two countries, as they were before its first battle, however
+    // its halves have changed hands since.
     engine::Transform* cameraMarker() const override { return camPosition(); }
-    CountryType playerCountry() const override { return myCountryType(); }
-    CountryType opponentCountry() const override { return enemyCountryType(); }
+    CountryType playerCountry() const override { return ownCountries("[LevelItem::playerCountry]").player; }
+    CountryType opponentCountry() const override { return ownCountries("[LevelItem::opponentCountry]").opponent; }
     const std::shared_ptr<ConfigSO>& difficulty() const override { return levelConfig(); }
     bool isTutorial() const override;
     MapPart* enemyPart() const { return _enemyPart.get(); }
@@ -60,6 +62,13 @@ public:
     bool wantsFrameCallbacks() const override { return false; }
 
 private:
+    struct Countries {
+        CountryType player;
+        CountryType opponent;
+    };
+    // Taken from the halves the first time it is asked, before either half has changed hands: only this
+    // land's takeover and loss change them.
+    const Countries& ownCountries(const char* where) const;
     MapPart& part(const engine::Ref<MapPart>& half, const char* where) const;
     void hideArena(const char* where);
 
@@ -77,6 +86,7 @@ private:
 
     engine::Ref<engine::GameObject> _createdFlag;
     std::vector<glm::vec3> _savedGroupPosition;
+    mutable std::optional<Countries> _ownCountries;
 
     BOOST_DESCRIBE_CLASS(LevelItem, (engine::Component), (), (),
                          (_levelConfig, _groupParent, _camPositon, _obstacles, _takenLandVFX, _borderPieces, _checkPoints,

@@ -19,17 +19,17 @@ constexpr const char* FLOOR_DISSOLVE = "_NoseAlphaThreshold";
 
 void MapPart::start() {
     // The owner at this moment: a restore may already have rewritten it, and then it shows with no blend.
-    engine::MeshRenderer& land = landRenderer("[MapPart::start]");
-    engine::MeshRenderer& floor = floorRenderer("[MapPart::start]");
-    engine::GameObject* flag = _flagObject.get();
-    if (!flag) throw std::logic_error("[MapPart::start] '" + name() + "' has no _flagObject; place a flag on the half.");
-    FlagObject* flagObject = flag->getComponent<FlagObject>();
-    if (!flagObject)
-        throw std::logic_error("[MapPart::start] The flag of '" + name() + "' has no FlagObject component; use a flag template.");
+    dressAs(_defaultCountry);
+}
 
-    land.setMaterial(FlagCreator::getMaterial(_defaultCountry));
-    if (engine::MeshRenderer* cloth = flagObject->meshRenderer.get()) cloth->setMaterial(FlagCreator::getFlagMat(_defaultCountry));
-    floor.material()->setColor(TARGET_TINT, FlagCreator::getColor(_defaultCountry));
+void MapPart::dressAs(CountryType countryType) {
+    engine::MeshRenderer& land = landRenderer("[MapPart::dressAs]");
+    engine::MeshRenderer& floor = floorRenderer("[MapPart::dressAs]");
+    FlagObject& flag = standingFlag("[MapPart::dressAs]");
+    _defaultCountry = countryType;
+    land.setMaterial(FlagCreator::getMaterial(countryType));
+    if (engine::MeshRenderer* cloth = flag.meshRenderer.get()) cloth->setMaterial(FlagCreator::getFlagMat(countryType));
+    floor.material()->setColor(TARGET_TINT, FlagCreator::getColor(countryType));
 }
 
 void MapPart::setFloorStatus(bool status) {
@@ -72,6 +72,15 @@ void MapPart::swapInFixedFlag(glm::vec3 localScale) {
     engine::GameObject& fixed = FlagCreator::createFixedFlag(_defaultCountry, sample, sample.parent());
     _flagObject = &fixed;
     fixed.transform().setLocalScale(localScale);
+}
+
+FlagObject& MapPart::standingFlag(const char* where) const {
+    engine::GameObject* flag = _flagObject.get();
+    if (!flag) throw std::logic_error(std::string(where) + " '" + name() + "' has no _flagObject; place a flag on the half.");
+    FlagObject* flagObject = flag->getComponent<FlagObject>();
+    if (!flagObject)
+        throw std::logic_error(std::string(where) + " The flag of '" + name() + "' has no FlagObject component; use a flag template.");
+    return *flagObject;
 }
 
 engine::MeshRenderer& MapPart::landRenderer(const char* where) const {

@@ -10,6 +10,8 @@
 
 #include <boost/describe/class.hpp>
 
+class FlagObject;
+
 class MapPart : public engine::Component {
     BL_COMPONENT(MapPart)
 public:
@@ -22,6 +24,8 @@ public:
     void setFloorStatus(bool status);
     // The half becomes `countryType`'s: tints set, then the land blends into them over 2 s.
     void setLandMaterial(CountryType countryType);
+    // The half is `countryType`'s at once, without a blend: its land, its floor's tint and its flag's cloth.
+    void dressAs(CountryType countryType);
     // `flag` replaces the standing flag at once; 1.5 s later a fixed flag of the owner takes its place.
     void changeFlag(engine::GameObject& flag, CountryType countryType);
 
@@ -34,6 +38,7 @@ public:
 private:
     engine::MeshRenderer& landRenderer(const char* where) const;
     engine::MeshRenderer& floorRenderer(const char* where) const;
+    FlagObject& standingFlag(const char* where) const;
     void swapInFixedFlag(glm::vec3 localScale);
 
     CountryType _defaultCountry = CountryType::TR;

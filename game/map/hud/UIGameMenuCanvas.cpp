@@ -5,6 +5,7 @@
 #include "game/battle/Teams.h"
 #include "game/map/FlagCreator.h"
 #include "game/map/LevelHandler.h"
+#include "game/map/LevelItem.h"
 #include "game/map/LevelManager.h"
 #include "game/map/LevelType.h"
 #include "game/map/hud/HudRequire.h"
@@ -82,8 +83,11 @@ void UIGameMenuCanvas::setStore(int playerScore, int opponentScore) {
     if (!continent)
         throw std::logic_error("[UIGameMenuCanvas::setStore] No continent is in play; LevelManager.init must run before "
                                "the scores are shown.");
-    required(_playerFlag, where, "_playerFlag").setSprite(FlagCreator::getFlagSprite(continent->myCountryType()));
-    required(_opponentFlag, where, "_opponentFlag").setSprite(FlagCreator::getFlagSprite(continent->enemyCountryType()));
+    // The land's own two countries: after a loss its halves may both be the opponent's.
+    const LevelItem* land = continent->currentLevelItem();
+    required(_playerFlag, where, "_playerFlag").setSprite(FlagCreator::getFlagSprite(land ? land->playerCountry() : continent->myCountryType()));
+    required(_opponentFlag, where, "_opponentFlag")
+        .setSprite(FlagCreator::getFlagSprite(land ? land->opponentCountry() : continent->enemyCountryType()));
 
     required(_playerScoreText, where, "_playerScoreText").setText(std::to_string(playerScore));
     required(_opponentScoreText, where, "_opponentScoreText").setText(std::to_string(opponentScore));

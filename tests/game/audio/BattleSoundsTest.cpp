@@ -1,36 +1,23 @@
 // The game's sounds as a battle plays them: the shipped content, headless, with the simulator's bot at
 // the controls. What is heard is read where it leaves the engine, at the backend: every clip a voice was
 // asked to play, by file name, so the effects are checked as content wired them to the sound files.
-#include "game/app/GameContent.h"
-#include "game/battle/GameManager.h"
-#include "game/sim/BotPlayer.h"
+#include "game/battle/GameState.h"
+#include "game/battle/Teams.h"
+#include "tests/game/support/HeadlessGame.h"
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioModule.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/content/ContentLoader.h"
-#include "engine/core/FrameDriver.h"
-#include "engine/core/Random.h"
-#include "engine/core/World.h"
-#include "engine/input/InputModule.h"
-#include "engine/input/ScriptedInputDriver.h"
-#include "engine/platform/DataDirectory.h"
-#include "engine/platform/Screen.h"
-#include "engine/render/RenderModule.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The null backend, writing down the clip of every voice it starts.
 class RecordingBackend final : public engine::audio::AudioBackend {
@@ -67,57 +54,21 @@ std::string effectOf(const std::string& clip) {
 
 class BattleSoundsTest : public ::testing::Test {
 protected:
-    BattleSoundsTest() {
-        dataDir = fs::temp_directory_path() /
-                  ("borderline-sounds-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dataDir);
-        fs::create_directories(dataDir);
-    }
-    ~BattleSoundsTest() override {
-        engine::DataDirectory::clearOverride();
-        fs::remove_all(dataDir);
-    }
-
     // Boots the game and lets the bot play one battle per entry of `idle` (true: it never throws), each
     // until it has ended and the map has taken the land, or for `seconds` of game time when a battle may
     // not end; returns what the backend was asked to play, in order.
     std::vector<std::string> playBattles(const std::vector<bool>& idle, double seconds = 400.0) {
         std::vector<std::string> played;
-        registerGameTypes();
-        engine::DataDirectory::setOverride(dataDir);
-        engine::Random::setSeed(1);
-        engine::World world;
-        engine::Screen::setSize(540, 960);
-        auto input = std::make_shared<engine::ScriptedInputDriver>();
-        world.moduleOrAdd<engine::InputModule>().setDriver(input);
-        world.moduleOrAdd<engine::RenderModule>().setDrawing(false);
-        auto& audio = world.moduleOrAdd<engine::AudioModule>();
-        audio.setResourceRoot(fs::path(BORDERLINE_CONTENT_DIR) / "Resources");
-        audio.setBackend(std::make_unique<RecordingBackend>(played));
-        engine::content::ContentLoader content(BORDERLINE_CONTENT_DIR);
-        world.setBuildList(gameBuildList(content));
-        world.loadScene(0);
-
-        engine::HeadlessDriver frames(world);
+        game_test::HeadlessGame game(std::string("sounds-") + ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+                                     std::make_unique<RecordingBackend>(played));
         winners.clear();
         for (bool idleThisBattle : idle) {
-            BotSettings settings;
-            settings.idle = idleThisBattle;
-            BotPlayer bot(input, settings);
-            bool ended = false;
-            finalState = GameState::BATTLE_ARENA;
-            for (int frame = 0; frame < static_cast<int>(seconds * 60.0) && !ended; ++frame) {
-                bot.think();
-                frames.runFrames(1);
-                ended = GameManager::gameState() == GameState::END_GAME;
-            }
-            winners.push_back(GameManager::winningTeam);
-            if (!ended) break;
-            frames.runSeconds(8.0);  // back to the map, where the land changes hands
-            finalState = GameManager::gameState();
+            const game_test::HeadlessGame::Battle battle = game.playBattle(idleThisBattle, {}, seconds);
+            winners.push_back(battle.winner);
+            finalState = battle.after;
+            if (!battle.ended) break;
         }
         winner = winners.back();
-        world.quit();
         return played;
     }
     std::vector<std::string> playOneBattle(bool idle, double seconds = 400.0) { return playBattles({idle}, seconds); }
@@ -132,7 +83,6 @@ protected:
         return found == sounds.end() ? -1 : static_cast<long>(found - sounds.begin());
     }
 
-    fs::path dataDir;
     Teams winner = Teams::NONE;
     std::vector<Teams> winners;
     GameState finalState = GameState::MAP_VIEW;

@@ -17,6 +17,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <unistd.h>
+
 namespace game_shots {
 
 namespace {
@@ -73,7 +75,7 @@ GameFrameTest::~GameFrameTest() {
 }
 
 void GameFrameTest::bootGame() {
-    _dataDir = std::filesystem::temp_directory_path() / ("borderline-shots-data-" + currentTestName());
+    _dataDir = std::filesystem::temp_directory_path() / ("borderline-shots-data-" + currentTestName() + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(_dataDir);
     std::filesystem::create_directories(_dataDir);
     engine::DataDirectory::setOverride(_dataDir);

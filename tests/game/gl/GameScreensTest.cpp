@@ -410,4 +410,57 @@ TEST_F(GameScreens, WonLandTurnsFromTheEnemyColourToThePlayersOnTheMap) {
         EXPECT_LT(colorDistance(colorAt(*before, p), colorAt(*after, p)), 0.03f) << "at (" << p.x << ", " << p.y << ")";
 }
 
+// The floor of a half as the battle camera shows it: the median over a grid of points across it, most of
+// which fall between the groups.
+Color floorColorOf(const engine::Texture& image, const MapPart& half) {
+    const engine::Bounds b = half.gameObject().getComponent<engine::MeshRenderer>()->bounds();
+    std::vector<float> r, g, bl;
+    for (float x : {-0.6f, -0.3f, 0.0f, 0.3f, 0.6f})
+        for (float z : {-0.6f, -0.3f, 0.0f, 0.3f, 0.6f}) {
+            const glm::vec2 s = GameScreens::toScreen(b.center + glm::vec3(b.extents.x * x, b.extents.y + 0.1f, b.extents.z * z));
+            const Color c = colorAt(image, s);
+            r.push_back(c.r);
+            g.push_back(c.g);
+            bl.push_back(c.b);
+        }
+    auto median = [](std::vector<float>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    return Color(median(r), median(g), median(bl), 1.0f);
+}
+
+TEST_F(GameScreens, ALandPlayedAgainShowsTheLineBetweenItsTwoCountriesAsItDidTheFirstTime) {
+    bootGame();
+    playWithBot({.skill = 0.6, .idle = false, .seed = 1});
+    const auto state = [](GameState s) { return [s] { return GameManager::gameState() == s; }; };
+    // The tutorial, then the second land, whose first battle is the one to compare with.
+    ASSERT_TRUE(advanceUntil(state(GameState::END_GAME), 120 * 60));
+    ASSERT_TRUE(advanceUntil(state(GameState::PLAYING), 60 * 60));
+    LevelItem& second = landAt(1);
+    ASSERT_EQ(continent().currentLevelItem(), &second);
+    auto first = shot("first-battle");
+    const Color firstMine = floorColorOf(*first, *second.myPart());
+    const Color firstTheirs = floorColorOf(*first, *second.enemyPart());
+    ASSERT_GT(colorDistance(firstMine, firstTheirs), 0.15f) << rgb(firstMine) << " against " << rgb(firstTheirs);
+
+    ASSERT_TRUE(advanceUntil(state(GameState::END_GAME), 120 * 60));
+    ASSERT_EQ(GameManager::winningTeam, Teams::PLAYER);
+    // An idle player loses the third land, and the second is in play again.
+    bot.emplace(input, BotSettings{.skill = 0.6, .idle = true, .seed = 1});
+    ASSERT_TRUE(advanceUntil(state(GameState::PLAYING), 60 * 60));
+    ASSERT_TRUE(advanceUntil(state(GameState::END_GAME), 120 * 60));
+    ASSERT_EQ(GameManager::winningTeam, Teams::ENEMY);
+    bot.emplace(input, BotSettings{.skill = 0.6, .idle = false, .seed = 1});
+    ASSERT_TRUE(advanceUntil(state(GameState::PLAYING), 60 * 60));
+    ASSERT_EQ(continent().currentLevelItem(), &second);
+
+    auto again = shot("played-again");
+    const Color mine = floorColorOf(*again, *second.myPart());
+    const Color theirs = floorColorOf(*again, *second.enemyPart());
+    EXPECT_GT(colorDistance(mine, theirs), 0.15f) << "no line between the halves: " << rgb(mine) << " and " << rgb(theirs);
+    EXPECT_LT(colorDistance(mine, firstMine), 0.05f) << rgb(mine) << ", the first time " << rgb(firstMine);
+    EXPECT_LT(colorDistance(theirs, firstTheirs), 0.05f) << rgb(theirs) << ", the first time " << rgb(firstTheirs);
+}
+
 }  // namespace

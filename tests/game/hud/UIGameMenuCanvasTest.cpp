@@ -111,12 +111,13 @@ TEST_F(UIGameMenuCanvasTest, SetStoreShowsCountsAndTheLandsFlagsAndHidesTheHeade
         EXPECT_NE(playerFlag->sprite(), opponentFlag->sprite());
     }
 
-    // The flags are read from the land's halves at the moment of the call: after a loss the player's
-    // half holds the opponent's country.
+    // The flags are the land's own two countries: after a loss, when the player's half holds the
+    // opponent's country, a rematch still shows the player's flag against the opponent's.
     LevelItem& land = *levels->currentLevelHandler()->currentLevelItem();
     setField(*land.myPart(), "_defaultCountry", ENEMY_COUNTRY);
     hud->setStore(0, 12);
-    EXPECT_EQ(playerFlag->sprite(), FlagCreator::getFlagSprite(ENEMY_COUNTRY));
+    EXPECT_EQ(playerFlag->sprite(), FlagCreator::getFlagSprite(MY_COUNTRY));
+    EXPECT_EQ(opponentFlag->sprite(), FlagCreator::getFlagSprite(ENEMY_COUNTRY));
     EXPECT_EQ(opponentScore->text(), "12");
 }
 

@@ -43,6 +43,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -85,7 +87,8 @@ class SettingsPanelTest : public ::testing::Test {
 protected:
     SettingsPanelTest() {
         dataDir = fs::temp_directory_path() /
-                  ("borderline-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("borderline-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                   std::to_string(::getpid()));
         fs::remove_all(dataDir);
         fs::create_directories(dataDir);
         engine::DataDirectory::setOverride(dataDir);

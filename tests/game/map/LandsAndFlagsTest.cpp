@@ -183,12 +183,13 @@ TEST_F(MapTest, ALandInBattleShowsItsArenaAndHidesBothFlags) {
     seconds(1.6);  // the half has swapped the planted flag for a fixed one
     EXPECT_TRUE(planted.empty());
     EXPECT_EQ(item.createdFlag(), nullptr);
+    EXPECT_EQ(item.enemyCountryType(), PLAYER_COUNTRY) << "the player holds both halves";
     item.active();
     EXPECT_FALSE(item.enemyPart()->flagObject()->activeSelf());
+    EXPECT_EQ(item.enemyCountryType(), enemyCountry(0, 0)) << "played again, the land's battle is between its own two countries";
     item.deActive();
     for (const char* name : {"Groups", "Obstacles", "BorderA", "BorderB"}) EXPECT_FALSE(part(item, name).activeSelf()) << name;
     EXPECT_FALSE(item.enemyPart()->flagObject()->activeSelf()) << "deActive leaves the flags as they are";
-    EXPECT_EQ(item.enemyCountryType(), PLAYER_COUNTRY);
 }
 
 TEST_F(MapTest, ALandWithoutItsRequiredPartsSaysWhatToSet) {
