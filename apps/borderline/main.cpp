@@ -6,17 +6,21 @@
 #include "apps/borderline/FrameStats.h"
 #include "game/app/GameContent.h"
 #include "game/gallery/GalleryScenes.h"
+#include "game/haptics/HapticsMirror.h"
 #include "game/sim/BotPlayer.h"
 
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/openal/OpenAlAudio.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Objects.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/ScriptedInputDriver.h"
 #include "engine/input/sdl/SdlInputDriver.h"
+#include "engine/input/sdl/SdlRumble.h"
 #include "engine/platform/ContentDirectory.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/SystemLocale.h"
@@ -114,6 +118,7 @@ int main(int argc, char** argv) {
     std::optional<std::string> contentDir;
     bool mute = false;
     std::optional<std::string> language;
+    bool hapticsDebug = false;
     std::optional<std::string> galleryScene;
     app.add_option("--data-dir", dataDir, "Directory for saves and preferences (default: $XDG_DATA_HOME/borderline)")
         ->type_name("DIR")
@@ -137,6 +142,8 @@ int main(int argc, char** argv) {
     app.add_option("--msaa", msaa, "Multisampling: 0 (off), 2, 4 or 8 samples (default 4 on a GPU, off on a software renderer)")
         ->check(apps::oneOf({"0", "2", "4", "8"}));
     app.add_flag("--mute", mute, "Play without sound: no sound device is opened")->disable_flag_override();
+    app.add_flag("--haptics-debug", hapticsDebug, "Show each vibration on screen as it would reach the phone")
+        ->disable_flag_override();
     app.add_flag("--stats", stats, "At exit print frames, start-up time, frame times and draw calls")->disable_flag_override();
     app.add_option("--content", contentDir, "The game's content folder (default: ../share/borderline/content beside the program)")
         ->type_name("DIR")
@@ -221,6 +228,13 @@ int main(int argc, char** argv) {
             world.loadScene(0);
             checkGameStartup();
         }
+
+        // The phone's vibrations, on screen with --haptics-debug and on a game controller when one is there.
+        engine::GameObject& mirrorObject = engine::GameObject::create("Haptics Mirror");
+        engine::dontDestroyOnLoad(mirrorObject);
+        auto& mirror = mirrorObject.addComponent<HapticsMirror>();
+        mirror.setRumble(engine::makeSdlRumble());
+        mirror.setShowOnScreen(hapticsDebug);
 
         // The real-time loop: tick on the wall clock (or the fixed step), show the frame, then sleep to
         // the target frame rate. It is RealtimeDriver's loop with the present and the figures between

@@ -12,6 +12,7 @@
 
 #include "framework/audio/RegisterAudioFrameworkTypes.h"
 #include "framework/camera/RegisterCameraTypes.h"
+#include "framework/haptics/RegisterHapticsTypes.h"
 #include "framework/core/RegisterCoreTypes.h"
 #include "framework/localization/RegisterLocalizationTypes.h"
 #include "framework/persistence/BaseDatabase.h"
@@ -32,6 +33,7 @@ void registerGameTypes() {
         Tovik::registerAudioFrameworkTypes();
         Tovik::registerLocalizationTypes();
         Tovik::registerCameraTypes();
+        Tovik::registerHapticsTypes();
         registerDataTypes();
         registerBattleTypes();
         registerMapTypes();

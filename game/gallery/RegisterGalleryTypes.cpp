@@ -10,6 +10,13 @@
 #include "game/gallery/joystick/JoystickDemo.h"
 #include "game/gallery/overview/GalleryIndex.h"
 #include "game/gallery/terrain/TerrainShowcase.h"
+#include "game/gallery/jobs/JobsDemo.h"
+#include "game/gallery/joystick/DrawnSprite.h"
+#include "game/gallery/joystick/JoystickDemo.h"
+#include "game/gallery/overview/GalleryIndex.h"
+#include "game/gallery/popups/GalleryPopup.h"
+#include "game/gallery/popups/PopupsDemo.h"
+#include "game/gallery/widgets/WidgetsDemo.h"
 
 #include "engine/content/Register.h"
 
@@ -18,6 +25,10 @@ void registerGalleryTypes() {
     registerComponent<GalleryNavigator>();
     // Each scene's demo components, one line each, grouped by scene.
     registerComponent<GalleryIndex>();  // overview
+    registerComponent<JobsDemo>();      // jobs
+    registerComponent<GalleryPopup>();  // popups
+    registerComponent<PopupsDemo>();
+    registerComponent<WidgetsDemo>();   // widgets
     registerComponent<JoystickDemo>();  // joystick
     registerComponent<DrawnSprite>();
     registerComponent<TerrainShowcase>();  // terrain

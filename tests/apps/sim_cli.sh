@@ -20,6 +20,10 @@ diff "$work/a.log" "$work/b.log"
 [ "$(wc -l < "$work/a.json")" -eq 4 ] || { echo "expected 3 battle lines and a summary"; exit 1; }
 grep -q '^\[INFO\] ' "$work/a.log" || { echo "the log file has no [INFO] lines"; exit 1; }
 grep -q '"saved":{"continent":0,"landId":3}' "$work/a.json" || { echo "three won battles should save land 3"; cat "$work/a.json"; exit 1; }
+# The log tells what the phone would feel: the throw's medium tick and, once a battle, the victory pattern.
+grep -qx '\[INFO\] \[Vibrator::vibrate\] predefined EFFECT_TICK (2)' "$work/a.log" || { echo "the log has no throw tick"; exit 1; }
+[ "$(grep -cx '\[INFO\] \[Vibrator::vibrate\] waveform 25, 125, 25 ms at amplitudes 50, 0, 50, once' "$work/a.log")" -eq 3 ] ||
+  { echo "three won battles should log the victory pattern three times"; grep Vibrator "$work/a.log"; exit 1; }
 
 # The second run starts where the first one saved.
 "$sim" --data-dir "$work/a" --seed 3 --battles 1 --json > "$work/again.json"

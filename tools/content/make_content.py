@@ -1029,7 +1029,7 @@ TEXT_KEYS = [
     (1, "GO TO WAR"), (2, "START"), (3, "VICTORY"), (4, "DEFEAT"), (5, "GAME OVER"), (6, "REPLAY"),
     (7, "SETTINGS"), (8, "SOUND"), (9, "ON"), (10, "OFF"), (11, "CLOSE"), (12, "VS"), (13, "Loading..."),
     (14, "DEVELOPER"), (15, "Level:"), (16, "- LAND"), (17, "+ LAND"), (18, "SKIP ADS"), (19, "RESET SAVE"),
-    (20, "LANGUAGE"),
+    (20, "LANGUAGE"), (21, "HAPTICS"),
 ]
 # One table per language file, named by its code (a language, or language-REGION); files are matched in
 # this order, so of two files of one language the later wins for a region that has neither.
@@ -1039,58 +1039,58 @@ TRANSLATIONS = {
            "GAME OVER": "OYUN BİTTİ", "REPLAY": "TEKRAR OYNA", "SETTINGS": "AYARLAR", "SOUND": "SES", "ON": "AÇIK",
            "OFF": "KAPALI", "CLOSE": "KAPAT", "VS": "VS", "Loading...": "Yükleniyor...", "DEVELOPER": "GELİŞTİRİCİ",
            "Level:": "Seviye:", "- LAND": "- BÖLGE", "+ LAND": "+ BÖLGE", "SKIP ADS": "REKLAMSIZ",
-           "RESET SAVE": "KAYDI SIFIRLA", "LANGUAGE": "DİL"},
+           "RESET SAVE": "KAYDI SIFIRLA", "LANGUAGE": "DİL", "HAPTICS": "TİTREŞİM"},
     "es": {"GO TO WAR": "¡A LA GUERRA!", "START": "¡YA!", "VICTORY": "VICTORIA", "DEFEAT": "DERROTA",
            "GAME OVER": "FIN DEL JUEGO", "REPLAY": "REPETIR", "SETTINGS": "AJUSTES", "SOUND": "SONIDO", "ON": "SÍ",
            "OFF": "NO", "CLOSE": "CERRAR", "VS": "VS", "Loading...": "Cargando...", "DEVELOPER": "DESARROLLADOR",
            "Level:": "Nivel:", "- LAND": "- TIERRA", "+ LAND": "+ TIERRA", "SKIP ADS": "SIN ANUNCIOS",
-           "RESET SAVE": "BORRAR PARTIDA", "LANGUAGE": "IDIOMA"},
+           "RESET SAVE": "BORRAR PARTIDA", "LANGUAGE": "IDIOMA", "HAPTICS": "VIBRACIÓN"},
     # French puts a space before "!" and ":"; a no-break one, so that the mark never wraps onto a line alone.
     "fr": {"GO TO WAR": "À\u00a0L'ATTAQUE\u00a0!", "START": "GO\u00a0!", "VICTORY": "VICTOIRE", "DEFEAT": "DÉFAITE",
            "GAME OVER": "PARTIE TERMINÉE", "REPLAY": "REJOUER", "SETTINGS": "PARAMÈTRES", "SOUND": "SON", "ON": "OUI",
            "OFF": "NON", "CLOSE": "FERMER", "VS": "VS", "Loading...": "Chargement...", "DEVELOPER": "DÉVELOPPEUR",
            "Level:": "Niveau\u00a0:", "- LAND": "- TERRE", "+ LAND": "+ TERRE", "SKIP ADS": "SANS PUBS",
-           "RESET SAVE": "EFFACER LA PARTIE", "LANGUAGE": "LANGUE"},
+           "RESET SAVE": "EFFACER LA PARTIE", "LANGUAGE": "LANGUE", "HAPTICS": "VIBRATIONS"},
     "de": {"GO TO WAR": "ZUM ANGRIFF", "START": "LOS!", "VICTORY": "SIEG", "DEFEAT": "NIEDERLAGE",
            "GAME OVER": "SPIEL VORBEI", "REPLAY": "NOCHMAL", "SETTINGS": "EINSTELLUNGEN", "SOUND": "TON", "ON": "AN",
            "OFF": "AUS", "CLOSE": "SCHLIESSEN", "VS": "VS", "Loading...": "Lädt...", "DEVELOPER": "ENTWICKLER",
            "Level:": "Level:", "- LAND": "- LAND", "+ LAND": "+ LAND", "SKIP ADS": "KEINE WERBUNG",
-           "RESET SAVE": "SPIELSTAND LÖSCHEN", "LANGUAGE": "SPRACHE"},
+           "RESET SAVE": "SPIELSTAND LÖSCHEN", "LANGUAGE": "SPRACHE", "HAPTICS": "VIBRATION"},
     "it": {"GO TO WAR": "ALL'ATTACCO!", "START": "VIA!", "VICTORY": "VITTORIA", "DEFEAT": "SCONFITTA",
            "GAME OVER": "FINE PARTITA", "REPLAY": "RIGIOCA", "SETTINGS": "IMPOSTAZIONI", "SOUND": "AUDIO", "ON": "SÌ",
            "OFF": "NO", "CLOSE": "CHIUDI", "VS": "VS", "Loading...": "Caricamento...", "DEVELOPER": "SVILUPPATORE",
            "Level:": "Livello:", "- LAND": "- TERRA", "+ LAND": "+ TERRA", "SKIP ADS": "NO PUBBLICITÀ",
-           "RESET SAVE": "CANCELLA SALVATAGGIO", "LANGUAGE": "LINGUA"},
+           "RESET SAVE": "CANCELLA SALVATAGGIO", "LANGUAGE": "LINGUA", "HAPTICS": "VIBRAZIONE"},
     "pt-BR": {"GO TO WAR": "À GUERRA!", "START": "JÁ!", "VICTORY": "VITÓRIA", "DEFEAT": "DERROTA",
               "GAME OVER": "FIM DE JOGO", "REPLAY": "JOGAR DE NOVO", "SETTINGS": "CONFIGURAÇÕES", "SOUND": "SOM",
               "ON": "SIM", "OFF": "NÃO", "CLOSE": "FECHAR", "VS": "VS", "Loading...": "Carregando...",
               "DEVELOPER": "DESENVOLVEDOR", "Level:": "Nível:", "- LAND": "- TERRA", "+ LAND": "+ TERRA",
-              "SKIP ADS": "SEM ANÚNCIOS", "RESET SAVE": "APAGAR PROGRESSO", "LANGUAGE": "IDIOMA"},
+              "SKIP ADS": "SEM ANÚNCIOS", "RESET SAVE": "APAGAR PROGRESSO", "LANGUAGE": "IDIOMA", "HAPTICS": "VIBRAÇÃO"},
     "nl": {"GO TO WAR": "TEN AANVAL!", "START": "GO!", "VICTORY": "GEWONNEN", "DEFEAT": "VERLOREN",
            "GAME OVER": "GAME OVER", "REPLAY": "OPNIEUW", "SETTINGS": "INSTELLINGEN", "SOUND": "GELUID", "ON": "AAN",
            "OFF": "UIT", "CLOSE": "SLUITEN", "VS": "VS", "Loading...": "Laden...", "DEVELOPER": "ONTWIKKELAAR",
            "Level:": "Level:", "- LAND": "- LAND", "+ LAND": "+ LAND", "SKIP ADS": "GEEN RECLAME",
-           "RESET SAVE": "VOORTGANG WISSEN", "LANGUAGE": "TAAL"},
+           "RESET SAVE": "VOORTGANG WISSEN", "LANGUAGE": "TAAL", "HAPTICS": "TRILLEN"},
     "ru": {"GO TO WAR": "В БОЙ!", "START": "ВПЕРЁД!", "VICTORY": "ПОБЕДА", "DEFEAT": "ПОРАЖЕНИЕ",
            "GAME OVER": "ИГРА ОКОНЧЕНА", "REPLAY": "ЕЩЁ РАЗ", "SETTINGS": "НАСТРОЙКИ", "SOUND": "ЗВУК", "ON": "ВКЛ",
            "OFF": "ВЫКЛ", "CLOSE": "ЗАКРЫТЬ", "VS": "VS", "Loading...": "Загрузка...", "DEVELOPER": "РАЗРАБОТЧИК",
            "Level:": "Уровень:", "- LAND": "- ЗЕМЛЯ", "+ LAND": "+ ЗЕМЛЯ", "SKIP ADS": "БЕЗ РЕКЛАМЫ",
-           "RESET SAVE": "СБРОС ПРОГРЕССА", "LANGUAGE": "ЯЗЫК"},
+           "RESET SAVE": "СБРОС ПРОГРЕССА", "LANGUAGE": "ЯЗЫК", "HAPTICS": "ВИБРАЦИЯ"},
     "sv": {"GO TO WAR": "TILL ANFALL!", "START": "KÖR!", "VICTORY": "SEGER", "DEFEAT": "FÖRLUST",
            "GAME OVER": "SPELET ÄR SLUT", "REPLAY": "SPELA IGEN", "SETTINGS": "INSTÄLLNINGAR", "SOUND": "LJUD",
            "ON": "PÅ", "OFF": "AV", "CLOSE": "STÄNG", "VS": "VS", "Loading...": "Laddar...", "DEVELOPER": "UTVECKLARE",
            "Level:": "Nivå:", "- LAND": "- LAND", "+ LAND": "+ LAND", "SKIP ADS": "INGA ANNONSER",
-           "RESET SAVE": "NOLLSTÄLL SPEL", "LANGUAGE": "SPRÅK"},
+           "RESET SAVE": "NOLLSTÄLL SPEL", "LANGUAGE": "SPRÅK", "HAPTICS": "VIBRATION"},
     "ja": {"GO TO WAR": "いざ出陣！", "START": "スタート！", "VICTORY": "勝利！", "DEFEAT": "敗北…",
            "GAME OVER": "ゲームオーバー", "REPLAY": "もう一度", "SETTINGS": "設定", "SOUND": "サウンド", "ON": "オン",
            "OFF": "オフ", "CLOSE": "閉じる", "VS": "VS", "Loading...": "読み込み中…", "DEVELOPER": "開発者",
            "Level:": "レベル:", "- LAND": "- エリア", "+ LAND": "+ エリア", "SKIP ADS": "広告なし",
-           "RESET SAVE": "データ消去", "LANGUAGE": "言語"},
+           "RESET SAVE": "データ消去", "LANGUAGE": "言語", "HAPTICS": "振動"},
     "zh-CN": {"GO TO WAR": "出征！", "START": "开始！", "VICTORY": "胜利！", "DEFEAT": "失败",
               "GAME OVER": "游戏结束", "REPLAY": "再来一局", "SETTINGS": "设置", "SOUND": "声音", "ON": "开",
               "OFF": "关", "CLOSE": "关闭", "VS": "VS", "Loading...": "加载中…", "DEVELOPER": "开发者",
               "Level:": "关卡:", "- LAND": "- 领土", "+ LAND": "+ 领土", "SKIP ADS": "免广告",
-              "RESET SAVE": "重置存档", "LANGUAGE": "语言"},
+              "RESET SAVE": "重置存档", "LANGUAGE": "语言", "HAPTICS": "振动"},
 }
 
 
@@ -1205,6 +1205,7 @@ SWITCH_ON_COLOUR = (0.18, 0.62, 0.28, 1)
 HUD_SHADE = (0, 0, 0, 0.35)          # the score header's ground, under the gear too
 CARD_COLOUR = (0.08, 0.10, 0.16, 0.94)
 ROW_COLOUR = (1, 1, 1, 0.06)
+HAPTICS_LABEL = "HAPTICS"  # the haptics row's name: its lookup key in TEXT_KEYS
 
 
 def settings_switch(row_path):
@@ -1225,10 +1226,14 @@ def settings_switch(row_path):
 def settings_row(rows_path, name, caption, control):
     """One setting: its name on the left, its control (made from the row's path) on the right."""
     path = f"{rows_path}/{name}"
+    # The name shrinks to fit between the row's edge and its control rather than run into it.
+    label_width = SETTINGS_CARD_WIDTH - 2 * SETTINGS_PADDING - 24 - 10 - SWITCH_SIZE[0] - 16
+    label_text = label(caption, 54, alignment=3)[0]
+    label_text["fields"].update({"_maxSize": 54, "_minSize": 30})
     return obj(name, rect=rect((0, 1), pivot=(0, 1), size=(SETTINGS_CARD_WIDTH - 2 * SETTINGS_PADDING, SETTINGS_ROW_HEIGHT)),
                components=[image(ROW_COLOUR, raycast=False)],
-               children=[obj("Label", rect=rect((0, 0.5), pivot=(0, 0.5), position=(24, 0), size=(300, SETTINGS_ROW_HEIGHT)),
-                             components=label(caption, 54, alignment=3)),
+               children=[obj("Label", rect=rect((0, 0.5), pivot=(0, 0.5), position=(24, 0), size=(label_width, SETTINGS_ROW_HEIGHT)),
+                             components=[label_text, comp("TextLocalization")]),
                          control(path)])
 
 
@@ -1236,7 +1241,8 @@ def settings_panel():
     card = f"{SETTINGS}/Panel/Card"
     rows_path = f"{card}/Rows"
     # A new setting is one more row here: the card grows to hold it.
-    rows = [settings_row(rows_path, "Sound", "SOUND", settings_switch)]
+    rows = [settings_row(rows_path, "Sound", "SOUND", settings_switch),
+            settings_row(rows_path, "Haptics", HAPTICS_LABEL, settings_switch)]
     rows_height = len(rows) * SETTINGS_ROW_HEIGHT + (len(rows) - 1) * SETTINGS_SPACING
     rows_top = SETTINGS_PADDING + SETTINGS_TITLE_HEIGHT + SETTINGS_SPACING
     card_height = rows_top + rows_height + SETTINGS_SPACING + SETTINGS_CLOSE_HEIGHT + SETTINGS_PADDING
@@ -1249,6 +1255,9 @@ def settings_panel():
         "_soundToggle": f"{rows_path}/Sound/Switch",
         "_soundStateText": f"{rows_path}/Sound/Switch/State",
         "_soundKnob": f"{rows_path}/Sound/Switch/Knob",
+        "_hapticToggle": f"{rows_path}/Haptics/Switch",
+        "_hapticStateText": f"{rows_path}/Haptics/Switch/State",
+        "_hapticKnob": f"{rows_path}/Haptics/Switch/Knob",
     })], children=[
         obj("Panel", active=False, rect=rect((0, 0), (1, 1), size=(0, 0)), children=[
             # A press anywhere off the card closes it, and never reaches the map or its button.
@@ -1445,6 +1454,7 @@ def write_game_scene(tables, continent_paths):
         obj("AudioManager", components=[comp("AudioManager", {"_mixer": MIXER, "_audioParent": "AudioManager/Audio Parent"})],
             children=[obj("Audio Parent")]),
         obj("AudioPlayer", components=[comp("AudioPlayer", {"_audioList": sound_rows})]),
+        obj("HapticManager", components=[comp("HapticManager", {"_isActive": True})]),
         obj("Music", components=[comp("MusicDirector", {
             "_mapTheme": "data/audio/music/MapTheme.json", "_battleTheme": "data/audio/music/BattleTheme.json",
             "_victorySting": "data/audio/music/VictorySting.json", "_defeatSting": "data/audio/music/DefeatSting.json"})]),

@@ -1,6 +1,7 @@
 #include "game/map/hud/UIGameMenuCanvas.h"
 
 #include "game/audio/AudioPlayer.h"
+#include "game/haptics/GameHaptics.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/Teams.h"
 #include "game/map/FlagCreator.h"
@@ -163,9 +164,11 @@ void UIGameMenuCanvas::onGameStateChanged(engine::Object*, Tovik::Event<GameStat
             if (GameManager::winningTeam == Teams::PLAYER) {
                 required(_victoryPanel, "UIGameMenuCanvas::onGameStateChanged", "_victoryPanel").gameObject().setActive(true);
                 AudioPlayer::PlaySFX(AudioFX::Victory);
+                GameHaptics::Play(HapticFX::Victory);
             } else if (GameManager::winningTeam == Teams::ENEMY) {
                 required(_defeatedPanel, "UIGameMenuCanvas::onGameStateChanged", "_defeatedPanel").gameObject().setActive(true);
                 AudioPlayer::PlaySFX(AudioFX::Defeat);
+                GameHaptics::Play(HapticFX::Defeat);
             }
             break;
     }
