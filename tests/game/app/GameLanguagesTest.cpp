@@ -138,7 +138,8 @@ TEST_F(GameLanguagesTest, EveryTextAPlayerReadsIsAKeyWithARowInEveryLanguage) {
     // Texts the code writes, each translated where it is written; the rest are numbers or arrows.
     const std::set<std::string> writtenByCode = {
         "HUD/Safe Area/Score Header/Player Score", "HUD/Safe Area/Score Header/Opponent Score", "HUD/Safe Area/Count Down",
-        "HUD/Safe Area/Settings/Panel/Card/Rows/Sound/Switch/State", "Control Panel Canvas/Panel/Level",
+        "HUD/Safe Area/Settings/Panel/Card/Rows/Sound/Switch/State", "HUD/Safe Area/Settings/Panel/Card/Rows/Haptics/Switch/State",
+        "Control Panel Canvas/Panel/Level",
         "Control Panel Canvas/Panel/Language/Caption", "Control Panel Canvas/Panel/Previous Language/Label",
         "Control Panel Canvas/Panel/Next Language/Label"};
     std::set<std::string> keys = {"START", "ON", "OFF", "Level:"};
@@ -149,7 +150,7 @@ TEST_F(GameLanguagesTest, EveryTextAPlayerReadsIsAKeyWithARowInEveryLanguage) {
         ASSERT_NE(label, nullptr) << path << " ('" << text->text() << "') is not translated";
         keys.insert(label->localizationKey().empty() ? text->text() : label->localizationKey());
     }
-    EXPECT_GE(keys.size(), 19u);
+    EXPECT_GE(keys.size(), 20u);
     for (const std::string& code : GAME_LANGUAGES) {
         const auto dictionary = data->loadDictionary(code);
         ASSERT_TRUE(dictionary.success) << code;

@@ -120,6 +120,7 @@ TEST_P(LanguageScreens, TheVictoryBandAndTheSettingsCardFitTheirWordsAndDrawThem
         {&textAt(*victory, "Band/Label"), "VICTORY"},
         {&textAt(card, "Title"), "SETTINGS"},
         {&textAt(card, "Rows/Sound/Label"), "SOUND"},
+        {&textAt(card, "Rows/Haptics/Label"), "HAPTICS"},
         {parts.switchWord, "ON"},
         {&textAt(card, "Close/Label"), "CLOSE"},
     };
