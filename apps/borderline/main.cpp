@@ -23,6 +23,7 @@
 #include "engine/input/sdl/SdlRumble.h"
 #include "engine/platform/ContentDirectory.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/SystemLocale.h"
 #include "engine/render/RenderModule.h"
 #include "engine/image/Texture.h"
 #include "engine/render/gl/GlRenderBackend.h"
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
     std::optional<int> msaa;
     std::optional<std::string> contentDir;
     bool mute = false;
+    std::optional<std::string> language;
     bool hapticsDebug = false;
     std::optional<std::string> galleryScene;
     app.add_option("--data-dir", dataDir, "Directory for saves and preferences (default: $XDG_DATA_HOME/borderline)")
@@ -146,6 +148,9 @@ int main(int argc, char** argv) {
     app.add_option("--content", contentDir, "The game's content folder (default: ../share/borderline/content beside the program)")
         ->type_name("DIR")
         ->check(apps::notEmpty("the game's content folder"));
+    app.add_option("--lang", language, "Show the game in this language instead of the system's (ja, de-DE, pt-BR)")
+        ->type_name("CODE")
+        ->check(apps::languageCode());
     app.add_option("--scene", galleryScene,
                    "Open one gallery scene instead of the game (N and P step to the next and previous); 'list' prints them")
         ->type_name("NAME")
@@ -189,6 +194,7 @@ int main(int argc, char** argv) {
 
     try {
         if (dataDir) engine::DataDirectory::setOverride(*dataDir);
+        if (language) engine::SystemLocale::setOverride(*engine::SystemLocale::parse(*language));
         if (seed) engine::Random::setSeed(*seed);
         registerGameTypes();
 

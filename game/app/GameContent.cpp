@@ -15,6 +15,7 @@
 #include "framework/camera/RegisterCameraTypes.h"
 #include "framework/haptics/RegisterHapticsTypes.h"
 #include "framework/core/RegisterCoreTypes.h"
+#include "framework/localization/RegisterLocalizationTypes.h"
 #include "framework/persistence/BaseDatabase.h"
 #include "framework/persistence/RegisterPersistenceTypes.h"
 #include "framework/scenes/RegisterScenesTypes.h"
@@ -31,6 +32,7 @@ void registerGameTypes() {
         Tovik::registerUiFrameworkTypes();
         Tovik::registerScenesTypes();
         Tovik::registerAudioFrameworkTypes();
+        Tovik::registerLocalizationTypes();
         Tovik::registerCameraTypes();
         Tovik::registerHapticsTypes();
         registerDataTypes();

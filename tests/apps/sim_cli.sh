@@ -105,13 +105,15 @@ done <<TABLE
 --memory-every: 0 is out of range: give a whole number from 1 to 1000000|--memory-every 0
 --memory-every: 'all' is not a number|--memory-every all
 --content: the value is empty: give the game's content folder|--content <empty>
+--lang: 'german' is not a language code: give a language such as ja, or a language and region such as de-DE or pt-BR|--lang german
+--lang: 'de-' is not a language code|--lang de-
 --content $work/none is not a folder|--content $work/none
 The following argument was not expected: extra|extra
 The following argument was not expected: --bogus|--bogus
 TABLE
 
 # The edges of each range are taken.
-for args in "--seed 18446744073709551615 --bot-skill 0 --player idle --max-battle-seconds 1" "--seed 0 --bot-skill 1 --max-battle-seconds 86400"; do
+for args in "--seed 18446744073709551615 --bot-skill 0 --player idle --max-battle-seconds 1 --lang ja" "--seed 0 --bot-skill 1 --max-battle-seconds 86400"; do
   mkdir -p "$work/edge"
   # shellcheck disable=SC2086
   "$sim" --data-dir "$work/edge" --battles 1 --memory-every 1 $args > "$work/out.txt" 2> "$work/err.txt" ||

@@ -14,6 +14,7 @@
 #include "framework/core/EventHandler.h"
 #include "framework/core/Events.h"
 #include "framework/core/TovikExtensions.h"
+#include "framework/localization/Localization.h"
 
 #include "engine/core/Objects.h"
 #include "engine/core/Transform.h"
@@ -142,7 +143,7 @@ engine::Routine UIGameMenuCanvas::Co_countdownToStart() {
             if (GameManager::gameState() == GameState::BATTLE_ARENA) GameManager::setGameState(GameState::PLAYING);
             co_return;
         }
-        if (shown) shown->setText(counter == 0 ? std::string("START") : std::to_string(counter));
+        if (shown) shown->setText(counter == 0 ? Tovik::Localization::localized("START") : std::to_string(counter));
         AudioPlayer::PlaySFX(countDownSound(counter));
     }
 }

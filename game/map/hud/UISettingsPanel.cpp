@@ -10,6 +10,7 @@
 #include "framework/core/Events.h"
 #include "framework/core/TovikConstants.h"
 #include "framework/core/TovikExtensions.h"
+#include "framework/localization/Localization.h"
 #include "framework/persistence/BaseDatabase.h"
 
 #include "engine/input/Input.h"
@@ -157,7 +158,7 @@ void UISettingsPanel::showSwitch(engine::Toggle& toggle, engine::RectTransform& 
     knob.setAnchorMax({side, knob.anchorMax().y});
     knob.setPivot({side, knob.pivot().y});
     knob.setAnchoredPosition({on ? -inset : inset, knob.anchoredPosition().y});
-    word.setText(on ? ON_TEXT : OFF_TEXT);
+    word.setText(Tovik::Localization::localized(on ? ON_TEXT : OFF_TEXT));
     word.setAlignment(on ? engine::TextAnchor::MiddleLeft : engine::TextAnchor::MiddleRight);
 }
 

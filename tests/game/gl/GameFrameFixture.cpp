@@ -11,6 +11,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -24,7 +25,9 @@ namespace {
 
 std::string currentTestName() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return info ? std::string(info->test_suite_name()) + "." + info->name() : "unnamed";
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "unnamed";
+    std::replace(name.begin(), name.end(), '/', '.');  // parameterised names hold slashes; one file each, not folders
+    return name;
 }
 
 std::filesystem::path shotFolder() {

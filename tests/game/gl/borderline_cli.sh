@@ -119,6 +119,8 @@ done <<TABLE
 --mute takes no value|--mute=1
 --haptics-debug takes no value|--haptics-debug=1
 --content: the value is empty: give the game's content folder|--content <empty>
+--lang: 'german' is not a language code: give a language such as ja, or a language and region such as de-DE or pt-BR|--lang german
+--lang: 'de-' is not a language code|--lang de-
 --scene: 'nope' is not a gallery scene: give one of overview, stage|--scene nope
 --scene: '' is not a gallery scene|--scene <empty>
 --content $work/none is not a folder|--content $work/none
@@ -139,6 +141,6 @@ grep -qF "[SceneManager::onSceneLoadingComplete] Scenename: stage" "$work/galler
 
 # The edges of the ranges are taken.
 mkdir -p "$work/edge"
-"$game" --frames 1 --mute --window 64x64 --msaa 0 --seed 18446744073709551615 --data-dir "$work/edge" > "$work/edge.log" 2>&1 ||
+"$game" --frames 1 --mute --window 64x64 --msaa 0 --seed 18446744073709551615 --lang pt_BR --data-dir "$work/edge" > "$work/edge.log" 2>&1 ||
   { echo "the edges of the ranges were refused:"; cat "$work/edge.log"; exit 1; }
 echo "borderline: scripted and bot runs repeat frame for frame; no sound device is one warning; no display and every bad option value are one line, exit code 2"
