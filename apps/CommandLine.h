@@ -4,6 +4,8 @@
 // these instead: one line naming the value and what the option takes, in plain numbers.
 //
 // CLI11 runs a check on the text before converting it, and reports "<option>: <what the check says>".
+#include "engine/platform/SystemLocale.h"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -64,6 +66,16 @@ inline CLI::Validator wholeNumber(std::uint64_t lowest, std::uint64_t highest) {
             return {};
         },
         range, "wholeNumber");
+}
+
+// A language code as SystemLocale::parse reads it: "ja", "de-DE", "pt_BR".
+inline CLI::Validator languageCode() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (engine::SystemLocale::parse(text)) return {};
+            return "'" + text + "' is not a language code: give a language such as ja, or a language and region such as de-DE or pt-BR";
+        },
+        "CODE", "languageCode");
 }
 
 // A finite decimal number from `lowest` to `highest`.

@@ -22,8 +22,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The linked libraries come from dpkg-shlibdeps (dpkg-dev and file, from scripts/bootstrap). What is opened
-# by path or at run time is listed by hand: the default UI font, and the GLX and EGL loaders SDL opens
-# for its GL context (they bring Mesa's drivers).
+# by path or at run time is listed by hand: the default UI font, the fallback font for Japanese and Chinese
+# (read from the system's fonts, not copied into content), and the GLX and EGL loaders SDL opens for its GL
+# context (they bring Mesa's drivers).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1, libegl1")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-droid-fallback, libgl1, libegl1")
 include(CPack)

@@ -57,14 +57,16 @@ FRAMEWORK = {
 GAME = {
     "game/data": [],
     "game/audio": ["game/data"],
-    "game/battle": ["game/data", "game/audio"],
-    "game/map": ["game/battle", "game/data", "game/audio"],  # the HUD (map/hud) is part of the map
+    "game/haptics": ["game/data"],
+    "game/battle": ["game/data", "game/audio", "game/haptics"],
+    "game/map": ["game/battle", "game/data", "game/audio", "game/haptics"],  # the HUD (map/hud) is part of the map
     "game/input": ["game/data"],
     "game/helpers": ["game/data"],
-    "game/app": ["game/data", "game/battle", "game/map", "game/input", "game/helpers", "game/audio", "game/gallery"],
+    "game/app": ["game/data", "game/battle", "game/map", "game/input", "game/helpers", "game/audio", "game/haptics",
+                 "game/gallery"],
     # The gallery shows the framework's and the game's services, each in a scene of its own.
-    "game/gallery": ["game/data", "game/battle", "game/map", "game/input", "game/helpers", "game/audio"],
-    "game/sim": ["game/data", "game/battle", "game/map", "game/app"],
+    "game/gallery": ["game/data", "game/battle", "game/map", "game/input", "game/helpers", "game/audio", "game/haptics"],
+    "game/sim": ["game/data", "game/battle", "game/map", "game/app", "game/haptics"],
 }
 # The few includes that run up inside a layer, each with its reason. Keep this list short.
 EXCEPTIONS = {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/ContentDirectory.h"
+#include "engine/platform/SystemLocale.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
     bool json = false;
     std::optional<std::string> logPath;
     std::optional<std::uint64_t> memoryEvery;
+    std::optional<std::string> language;
     app.add_option("--data-dir", dataDir, "Directory for saves and preferences")->required()->type_name("DIR")->check(apps::directoryToUse());
     app.add_option("--seed", seed, "Random seed (default 1)")->check(apps::wholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
     app.add_option("--battles", battles, "Stop after N finished battles (default: one full pass)")->check(apps::wholeNumber(1, MOST_BATTLES));
@@ -150,6 +152,9 @@ int main(int argc, char** argv) {
     app.add_option("--content", contentDir, "The game's content folder (default: ../share/borderline/content beside the program)")
         ->type_name("DIR")
         ->check(apps::notEmpty("the game's content folder"));
+    app.add_option("--lang", language, "Run the game in this language instead of the system's (ja, de-DE, pt-BR)")
+        ->type_name("CODE")
+        ->check(apps::languageCode());
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -177,6 +182,7 @@ int main(int argc, char** argv) {
         log->attach();
     }
     engine::Log::setConsoleEnabled(false);
+    if (language) engine::SystemLocale::setOverride(*engine::SystemLocale::parse(*language));
 
     CampaignOptions options;
     options.dataDir = dataDir;

@@ -6,19 +6,24 @@
 #include "apps/borderline/FrameStats.h"
 #include "game/app/GameContent.h"
 #include "game/gallery/GalleryScenes.h"
+#include "game/haptics/HapticsMirror.h"
 #include "game/sim/BotPlayer.h"
 
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/openal/OpenAlAudio.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Objects.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/ScriptedInputDriver.h"
 #include "engine/input/sdl/SdlInputDriver.h"
+#include "engine/input/sdl/SdlRumble.h"
 #include "engine/platform/ContentDirectory.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/SystemLocale.h"
 #include "engine/render/RenderModule.h"
 #include "engine/image/Texture.h"
 #include "engine/render/gl/GlRenderBackend.h"
@@ -112,6 +117,8 @@ int main(int argc, char** argv) {
     std::optional<int> msaa;
     std::optional<std::string> contentDir;
     bool mute = false;
+    std::optional<std::string> language;
+    bool hapticsDebug = false;
     std::optional<std::string> galleryScene;
     app.add_option("--data-dir", dataDir, "Directory for saves and preferences (default: $XDG_DATA_HOME/borderline)")
         ->type_name("DIR")
@@ -135,10 +142,15 @@ int main(int argc, char** argv) {
     app.add_option("--msaa", msaa, "Multisampling: 0 (off), 2, 4 or 8 samples (default 4 on a GPU, off on a software renderer)")
         ->check(apps::oneOf({"0", "2", "4", "8"}));
     app.add_flag("--mute", mute, "Play without sound: no sound device is opened")->disable_flag_override();
+    app.add_flag("--haptics-debug", hapticsDebug, "Show each vibration on screen as it would reach the phone")
+        ->disable_flag_override();
     app.add_flag("--stats", stats, "At exit print frames, start-up time, frame times and draw calls")->disable_flag_override();
     app.add_option("--content", contentDir, "The game's content folder (default: ../share/borderline/content beside the program)")
         ->type_name("DIR")
         ->check(apps::notEmpty("the game's content folder"));
+    app.add_option("--lang", language, "Show the game in this language instead of the system's (ja, de-DE, pt-BR)")
+        ->type_name("CODE")
+        ->check(apps::languageCode());
     app.add_option("--scene", galleryScene,
                    "Open one gallery scene instead of the game (N and P step to the next and previous); 'list' prints them")
         ->type_name("NAME")
@@ -182,6 +194,7 @@ int main(int argc, char** argv) {
 
     try {
         if (dataDir) engine::DataDirectory::setOverride(*dataDir);
+        if (language) engine::SystemLocale::setOverride(*engine::SystemLocale::parse(*language));
         if (seed) engine::Random::setSeed(*seed);
         registerGameTypes();
 
@@ -215,6 +228,13 @@ int main(int argc, char** argv) {
             world.loadScene(0);
             checkGameStartup();
         }
+
+        // The phone's vibrations, on screen with --haptics-debug and on a game controller when one is there.
+        engine::GameObject& mirrorObject = engine::GameObject::create("Haptics Mirror");
+        engine::dontDestroyOnLoad(mirrorObject);
+        auto& mirror = mirrorObject.addComponent<HapticsMirror>();
+        mirror.setRumble(engine::makeSdlRumble());
+        mirror.setShowOnScreen(hapticsDebug);
 
         // The real-time loop: tick on the wall clock (or the fixed step), show the frame, then sleep to
         // the target frame rate. It is RealtimeDriver's loop with the present and the figures between

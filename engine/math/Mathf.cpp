@@ -1,6 +1,13 @@
 #include "engine/math/Mathf.h"
 
+#include <stb_perlin.h>
+
 namespace engine::Mathf {
+
+float perlinNoise(float x, float y) {
+    // stb's noise runs about -1..1; a fixed z slice gives the 2D field.
+    return 0.5f + 0.5f * stb_perlin_noise3(x, y, 0.0f, 0, 0, 0);
+}
 
 float smoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
     smoothTime = std::max(0.0001f, smoothTime);

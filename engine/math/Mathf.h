@@ -30,6 +30,9 @@ inline glm::vec3 moveTowards(const glm::vec3& current, const glm::vec3& target, 
     if (len <= maxDelta || len == 0.0f) return target;
     return current + d / len * maxDelta;
 }
+// Smooth two-dimensional Perlin noise, about 0..1 (slightly outside at times), 0.5 on whole-number
+// points; the same value for the same point on every run.
+float perlinNoise(float x, float y);
 // Critically damped spring towards target; velocity is carried between calls.
 glm::vec3 smoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity, float smoothTime, float deltaTime);
 float smoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);

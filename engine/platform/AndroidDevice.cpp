@@ -60,6 +60,16 @@ public:
         return JavaInstance::toString();
     }
 
+    // The vibration this effect makes when the vibrator plays it.
+    Vibration vibration() const {
+        switch (_form) {
+            case Form::OneShot: return {Vibration::Kind::OneShot, _timings, _amplitudes, -1, -1};
+            case Form::Waveform: return {Vibration::Kind::Waveform, _timings, _amplitudes, _repeat, -1};
+            case Form::Prebaked: break;
+        }
+        return {Vibration::Kind::Predefined, {}, {}, -1, _effectId};
+    }
+
 private:
     Form _form;
     std::vector<std::int64_t> _timings;
@@ -152,7 +162,6 @@ JavaValue makeWaveform(std::vector<std::int64_t> timings, std::vector<std::int32
         VibrationEffectInstance::Form::Waveform, std::move(timings), std::move(amplitudes), repeat, 0)));
 }
 
-JavaValue nothing(AndroidDevice&, JavaInstance*, const Args&) { return {}; }
 
 // An object made in code under the locale's class name is not a locale the phone made.
 const LocaleInstance& localeOf(JavaInstance* self) {
@@ -162,35 +171,57 @@ const LocaleInstance& localeOf(JavaInstance* self) {
 
 JavaValue objectToString(AndroidDevice&, JavaInstance* self, const Args&) { return self->toString(); }
 
+// An effect argument as the phone made it; null is Android's NullPointerException.
+const VibrationEffectInstance& effectOf(const JavaValue& value) {
+    std::shared_ptr<JavaInstance> instance = AndroidDevice::instanceOf(value);
+    if (!instance) throw JavaThrow{NULL_POINTER, "the VibrationEffect argument is null"};
+    if (auto* effect = dynamic_cast<const VibrationEffectInstance*>(instance.get())) return *effect;
+    throw JavaThrow{"java.lang.ClassCastException", instance->className() + " is not a VibrationEffect of this phone"};
+}
+
 const std::vector<JavaClassModel>& classTable() {
     static const std::vector<JavaClassModel> table{
         {PLAYER_CLASS, 1,
          {{"currentActivity", "Landroid/app/Activity;", 1,
-           [](AndroidDevice& d) { return JavaValue(AndroidJavaObject(d.activity())); }}},
+           [](AndroidDevice& d) { return d.hasActivity() ? JavaValue(AndroidJavaObject(d.activity())) : JavaValue(); }}},
          {},
          {}},
         {ACTIVITY_CLASS, 1, {}, {},
          {{"getSystemService", {"Ljava/lang/String;"}, "Ljava/lang/Object;", 1,
            [](AndroidDevice& d, JavaInstance*, const Args& a) {
                // Unknown service names give null, as on a phone.
-               if (!a[0].isNull() && a[0].asString() == "vibrator") return JavaValue(AndroidJavaObject(d.vibrator()));
+               if (!a[0].isNull() && a[0].asString() == "vibrator" && d.hasVibratorService())
+                   return JavaValue(AndroidJavaObject(d.vibrator()));
                return JavaValue();
            }}}},
         {VIBRATOR_CLASS, 1, {}, {},
          {{"hasVibrator", {}, "Z", 11, [](AndroidDevice& d, JavaInstance*, const Args&) { return JavaValue(d.hasVibrator()); }},
-          {"vibrate", {"J"}, "V", 1, nothing},
+          {"vibrate", {"J"}, "V", 1,
+           [](AndroidDevice& d, JavaInstance*, const Args& a) {
+               d.recordVibration({Vibration::Kind::LegacyDuration, {a[0].asLong()}, {}, -1, -1});
+               return JavaValue();
+           }},
           {"vibrate", {"[J", "I"}, "V", 1,
-           [](AndroidDevice&, JavaInstance*, const Args& a) {
+           [](AndroidDevice& d, JavaInstance*, const Args& a) {
                std::vector<std::int64_t> pattern = longArray(a[0]);
                int repeat = a[1].asInt();
                // The one argument check the legacy call has always made.
                if (repeat < -1 || repeat >= static_cast<int>(pattern.size()))
                    throw JavaThrow{INDEX_OUT_OF_BOUNDS,
                                    "length=" + std::to_string(pattern.size()) + "; index=" + std::to_string(repeat)};
+               d.recordVibration({Vibration::Kind::LegacyPattern, std::move(pattern), {}, repeat, -1});
                return JavaValue();
            }},
-          {"vibrate", {"Landroid/os/VibrationEffect;"}, "V", 26, nothing},
-          {"cancel", {}, "V", 1, nothing}}},
+          {"vibrate", {"Landroid/os/VibrationEffect;"}, "V", 26,
+           [](AndroidDevice& d, JavaInstance*, const Args& a) {
+               d.recordVibration(effectOf(a[0]).vibration());
+               return JavaValue();
+           }},
+          {"cancel", {}, "V", 1,
+           [](AndroidDevice& d, JavaInstance*, const Args&) {
+               d.recordVibration({Vibration::Kind::Cancel, {}, {}, -1, -1});
+               return JavaValue();
+           }}}},
         {"android.os.Build$VERSION", 1,
          {{"SDK_INT", "I", 4, [](AndroidDevice& d) { return JavaValue(d.apiLevel()); }}},
          {},
@@ -361,9 +392,12 @@ AndroidDevice& AndroidDevice::current() {
 void AndroidDevice::reset() {
     _apiLevel = 30;
     _hasVibrator = true;
+    _hasActivity = true;
+    _hasVibratorService = true;
     _language = "en";
     _country = "US";
     _calls.clear();
+    _vibrations.clear();
 }
 
 void AndroidDevice::setLocale(std::string_view language, std::string_view country) {
@@ -469,6 +503,62 @@ JavaValue AndroidDevice::call(JavaInstance& object, std::string_view method, con
         const JavaMethod& m = resolve(model, model.methods, false, method, args, result, _apiLevel);
         return m.body(*this, &object, args);
     });
+}
+
+std::shared_ptr<JavaInstance> AndroidDevice::instanceOf(const JavaValue& value) {
+    const auto* reference = std::get_if<std::shared_ptr<JavaReference>>(&value._value);
+    return reference && *reference ? (*reference)->instance : nullptr;
+}
+
+namespace {
+
+std::string joined(const std::vector<std::int64_t>& values) {
+    std::string out;
+    for (std::size_t i = 0; i < values.size(); ++i) out += (i ? ", " : "") + std::to_string(values[i]);
+    return out;
+}
+
+std::string joined(const std::vector<std::int32_t>& values) {
+    std::string out;
+    for (std::size_t i = 0; i < values.size(); ++i) out += (i ? ", " : "") + std::to_string(values[i]);
+    return out;
+}
+
+std::string repeatText(int repeat) { return repeat < 0 ? "once" : "repeating from entry " + std::to_string(repeat); }
+
+std::string effectName(int id) {
+    switch (id) {
+        case 0: return "EFFECT_CLICK";
+        case 1: return "EFFECT_DOUBLE_CLICK";
+        case 2: return "EFFECT_TICK";
+        case 3: return "EFFECT_THUD";
+        case 4: return "EFFECT_POP";
+        case 5: return "EFFECT_HEAVY_CLICK";
+        case 21: return "EFFECT_TEXTURE_TICK";
+        default: return "effect";
+    }
+}
+
+}  // namespace
+
+std::string Vibration::text() const {
+    switch (kind) {
+        case Kind::Predefined: return "predefined " + effectName(effectId) + " (" + std::to_string(effectId) + ")";
+        case Kind::OneShot:
+            return "one-shot " + std::to_string(timings.front()) + " ms at amplitude " + std::to_string(amplitudes.front());
+        case Kind::Waveform:
+            return "waveform " + joined(timings) + " ms at amplitudes " + joined(amplitudes) + ", " + repeatText(repeat);
+        case Kind::LegacyDuration: return "legacy " + std::to_string(timings.front()) + " ms";
+        case Kind::LegacyPattern: return "legacy pattern off/on " + joined(timings) + " ms, " + repeatText(repeat);
+        case Kind::Cancel: return "cancel";
+    }
+    return "";
+}
+
+std::int64_t Vibration::totalMilliseconds() const {
+    std::int64_t total = 0;
+    for (std::int64_t t : timings) total += t;
+    return total;
 }
 
 void AndroidDevice::recordRelease(const std::string& className) { _calls.push_back({JavaCall::Kind::Release, className, "", {}, ""}); }

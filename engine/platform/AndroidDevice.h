@@ -17,11 +17,18 @@
 //   java.util.Locale          static getDefault(); getLanguage(), getCountry()
 // Every object also answers toString(). Anything else is a ClassNotFoundException, NoSuchFieldError
 // or NoSuchMethodError, and so is a member asked for below its API level.
+//
+// A phone can also be set up without a current activity (currentActivity reads null, as before the
+// activity starts or after it is gone) or without a vibrator service (getSystemService("vibrator")
+// gives null, as on some TV boxes and emulators). Each vibration the vibrator accepts is kept in
+// vibrations(), in the form the motor plays it, for whatever shows or mirrors it on the desktop.
 #include "engine/platform/AndroidJava.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine::android {
@@ -39,6 +46,29 @@ struct JavaCall {
     std::string text() const;
 };
 
+// One vibration the phone's motor was asked for, as it plays it.
+struct Vibration {
+    enum class Kind {
+        Predefined,     // vibrate(VibrationEffect) with a prebaked effect
+        OneShot,        // vibrate(VibrationEffect) with a one-shot
+        Waveform,       // vibrate(VibrationEffect) with a waveform (timings and amplitudes)
+        LegacyDuration, // vibrate(long): the default strength
+        LegacyPattern,  // vibrate(long[], int): off/on durations at the default strength
+        Cancel,         // cancel()
+    };
+    Kind kind;
+    std::vector<std::int64_t> timings;    // ms: the one duration, the waveform's or the pattern's entries
+    std::vector<std::int32_t> amplitudes; // 0..255 or -1 (default); one per timing where the form has them
+    int repeat = -1;                      // the index a waveform or pattern repeats from; -1 plays once
+    int effectId = -1;                    // a prebaked effect's id
+
+    // "predefined EFFECT_TICK (2)", "one-shot 20 ms at amplitude 250", "waveform 25, 125, 25 ms at
+    // amplitudes 50, 0, 50, once", "legacy 20 ms", "legacy pattern off/on 125, 25, 0, 25 ms, once", "cancel".
+    std::string text() const;
+    // How long the motor runs from the start, in ms (a repeating form: one pass).
+    std::int64_t totalMilliseconds() const;
+};
+
 class AndroidDevice {
 public:
     static AndroidDevice& current();
@@ -48,6 +78,10 @@ public:
     void setApiLevel(int level) { _apiLevel = level; }
     bool hasVibrator() const { return _hasVibrator; }
     void setHasVibrator(bool has) { _hasVibrator = has; }
+    bool hasActivity() const { return _hasActivity; }
+    void setHasActivity(bool has) { _hasActivity = has; }
+    bool hasVibratorService() const { return _hasVibratorService; }
+    void setHasVibratorService(bool has) { _hasVibratorService = has; }
     // As java.util.Locale keeps them: the language in lower case, the country in upper case, and
     // Hebrew, Yiddish and Indonesian under their old codes "iw", "ji" and "in", as Android reports them.
     const std::string& language() const { return _language; }
@@ -57,6 +91,11 @@ public:
     const std::vector<JavaCall>& calls() const { return _calls; }
     std::vector<std::string> callTexts() const;
     void clearCalls() { _calls.clear(); }
+    // Every vibration accepted in this run, oldest first; a reader keeps its own position in it.
+    const std::vector<Vibration>& vibrations() const { return _vibrations; }
+    void recordVibration(Vibration vibration) { _vibrations.push_back(std::move(vibration)); }
+    // Hands the kept vibrations over and forgets them.
+    std::vector<Vibration> takeVibrations() { return std::exchange(_vibrations, {}); }
 
     // The phone's service objects: the same Java object for every lookup.
     std::shared_ptr<JavaInstance> activity();
@@ -70,6 +109,8 @@ public:
     JavaValue call(JavaInstance& object, std::string_view method, const std::vector<JavaValue>& args, std::string_view result,
                    const char* where);
     void recordRelease(const std::string& className);
+    // The modelled object a value refers to; null for null or a value that is no object.
+    static std::shared_ptr<JavaInstance> instanceOf(const JavaValue& value);
 
 private:
     AndroidDevice() = default;
@@ -77,9 +118,12 @@ private:
     std::shared_ptr<JavaInstance> _vibrator;
     int _apiLevel = 30;
     bool _hasVibrator = true;
+    bool _hasActivity = true;
+    bool _hasVibratorService = true;
     std::string _language = "en";
     std::string _country = "US";
     std::vector<JavaCall> _calls;
+    std::vector<Vibration> _vibrations;
 };
 
 }  // namespace engine::android

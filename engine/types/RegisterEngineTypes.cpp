@@ -1,5 +1,7 @@
 #include "engine/types/RegisterEngineTypes.h"
 
+#include "engine/content/Register.h"
+#include "engine/content/TextAsset.h"
 #include "engine/types/RegisterAudioTypes.h"
 #include "engine/types/RegisterPhysicsTypes.h"
 #include "engine/types/RegisterRenderTypes.h"
@@ -13,6 +15,13 @@ void registerEngineTypes() {
     registerRenderTypes();
     registerUiTypes();
     registerAudioTypes();
+    // Tables (localisation files) are plain text assets named after their file.
+    for (const char* extension : {".csv", ".txt"})
+        content::TypeRegistry::instance().addFileLoader(extension, [](const std::filesystem::path& file, const std::string& contentPath) {
+            auto asset = TextAsset::load(file);
+            asset->setPath(contentPath);
+            return std::shared_ptr<Asset>(asset);
+        });
 }
 
 }  // namespace engine

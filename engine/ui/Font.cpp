@@ -1,5 +1,7 @@
 #include "engine/ui/Font.h"
 
+#include "engine/core/Log.h"
+
 #include <stb_truetype.h>
 
 #include <fstream>
@@ -17,19 +19,36 @@ struct Font::Impl {
     int ascent = 0, descent = 0, lineGap = 0;
     // Lookups are the hot path of text measuring: keep glyph indices, advances and kerning pairs.
     struct Glyph {
+        const Impl* owner = nullptr;  // this font, or the fallback's when only it has the glyph
         int index = 0;
-        int advance = 0;
+        int advance = 0;              // in the owner's units
     };
     mutable std::unordered_map<char32_t, Glyph> glyphs;
     mutable std::map<std::pair<int, int>, int> kerns;
+    mutable std::shared_ptr<Font> fallback;
+    mutable bool fallbackChosen = false;
 
+    const Font* fallbackFont() const {
+        if (!fallbackChosen) {
+            fallback = Font::defaultFallback();
+            fallbackChosen = true;
+        }
+        return fallback.get();
+    }
+    Glyph ownGlyph(char32_t cp) const {
+        Glyph g{this, stbtt_FindGlyphIndex(&info, static_cast<int>(cp)), 0};
+        int lsb = 0;
+        stbtt_GetGlyphHMetrics(&info, g.index, &g.advance, &lsb);
+        return g;
+    }
     const Glyph& glyph(char32_t cp) const {
         auto it = glyphs.find(cp);
         if (it != glyphs.end()) return it->second;
-        Glyph g;
-        g.index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
-        int lsb = 0;
-        stbtt_GetGlyphHMetrics(&info, g.index, &g.advance, &lsb);
+        Glyph g = ownGlyph(cp);
+        // One level only, from the fallback's own table: fonts that name each other never loop.
+        if (g.index == 0)
+            if (const Font* other = fallbackFont(); other && other->_impl.get() != this)
+                if (const Glyph borrowed = other->_impl->ownGlyph(cp); borrowed.index != 0) g = borrowed;
         return glyphs.emplace(cp, g).first->second;
     }
     int kern(int a, int b) const {
@@ -70,6 +89,36 @@ std::shared_ptr<Font> Font::load(const std::string& path) {
     return font;
 }
 
+const std::shared_ptr<Font>& Font::defaultFallback() {
+    static const std::shared_ptr<Font> font = []() -> std::shared_ptr<Font> {
+        std::shared_ptr<Font> loaded;
+        try {
+            loaded = load(FALLBACK_FONT_PATH);
+        } catch (const std::exception& e) {
+            Log::warning(std::string("[Font::defaultFallback] ") + e.what() +
+                         " Japanese and Chinese text shows empty boxes; install fonts-droid-fallback (scripts/bootstrap).");
+            return nullptr;
+        }
+        loaded->_impl->fallbackChosen = true;  // the last resort has none of its own
+        return loaded;
+    }();
+    return font;
+}
+
+const std::shared_ptr<Font>& Font::fallback() const {
+    _impl->fallbackFont();
+    return _impl->fallback;
+}
+
+void Font::setFallback(std::shared_ptr<Font> fallback) {
+    _impl->fallback = std::move(fallback);
+    _impl->fallbackChosen = true;
+    _impl->glyphs.clear();
+    _impl->kerns.clear();
+}
+
+bool Font::usesFallback(char32_t cp) const { return _impl->glyph(cp).owner != _impl.get(); }
+
 const std::shared_ptr<Font>& Font::defaultFont() {
     // Immutable once loaded, so one copy serves every world of the run.
     static const std::shared_ptr<Font> font = load(DEFAULT_FONT_PATH);
@@ -81,26 +130,41 @@ FontMetrics Font::metrics(float fontSize) const {
     return {_impl->ascent * s, _impl->descent * s, _impl->lineGap * s};
 }
 
-float Font::advance(char32_t cp, float fontSize) const { return _impl->glyph(cp).advance * _impl->scale(fontSize); }
+float Font::advance(char32_t cp, float fontSize) const {
+    const Impl::Glyph& g = _impl->glyph(cp);
+    return g.advance * g.owner->scale(fontSize);
+}
 
 float Font::kerning(char32_t left, char32_t right, float fontSize) const {
-    return _impl->kern(_impl->glyph(left).index, _impl->glyph(right).index) * _impl->scale(fontSize);
+    const Impl::Glyph& a = _impl->glyph(left);
+    const Impl::Glyph& b = _impl->glyph(right);
+    // Pairs are kerned only within one font; across fonts there is no table to ask.
+    if (a.owner != b.owner) return 0.0f;
+    return a.owner->kern(a.index, b.index) * a.owner->scale(fontSize);
 }
 
 float Font::measure(std::string_view utf8, float fontSize) const {
     const std::u32string cps = decodeUtf8(utf8);
+    // Own glyphs are summed in whole font units, as before any fallback; borrowed ones in ems.
     int units = 0;
-    int previous = -1;
+    float borrowedEms = 0.0f;
+    const Impl::Glyph* previous = nullptr;
     for (char32_t cp : cps) {
         const Impl::Glyph& g = _impl->glyph(cp);
-        if (previous >= 0) units += _impl->kern(previous, g.index);
-        units += g.advance;
-        previous = g.index;
+        const bool own = g.owner == _impl.get();
+        int add = g.advance;
+        if (previous && previous->owner == g.owner) add += g.owner->kern(previous->index, g.index);
+        if (own) units += add;
+        else borrowedEms += static_cast<float>(add) * g.owner->scale(1.0f);
+        previous = &g;
     }
-    return units * _impl->scale(fontSize);
+    return units * _impl->scale(fontSize) + borrowedEms * fontSize;
 }
 
-bool Font::hasGlyph(char32_t cp) const { return _impl->glyph(cp).index != 0; }
+bool Font::hasGlyph(char32_t cp) const {
+    const Impl::Glyph& g = _impl->glyph(cp);
+    return g.owner == _impl.get() && g.index != 0;
+}
 
 const std::vector<std::uint8_t>& Font::data() const { return _impl->bytes; }
 

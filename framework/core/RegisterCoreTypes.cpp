@@ -2,6 +2,7 @@
 
 #include "framework/core/Dispatcher.h"
 #include "framework/core/ObjectPool.h"
+#include "framework/core/TimeBasedActionManager.h"
 
 #include "engine/content/Register.h"
 
@@ -11,6 +12,7 @@ void registerCoreTypes() {
     static const bool registered = [] {
         engine::content::registerComponent<Dispatcher>();
         engine::content::registerComponent<ObjectPool>();
+        engine::content::registerComponent<TimeBasedActionManager>();
         return true;
     }();
     (void)registered;

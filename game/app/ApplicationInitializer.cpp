@@ -3,6 +3,7 @@
 #include "game/app/SocialSdkStartup.h"
 
 #include "framework/core/Dispatcher.h"
+#include "framework/localization/Localization.h"
 #include "framework/core/Event.h"
 
 #include "engine/core/Log.h"
@@ -25,6 +26,10 @@ void ApplicationInitializer::applicationDidStart() {
     setConfigData();
     updateGameData();
     setDatabaseOperations();
+}
+
+void ApplicationInitializer::setLanguage() {
+    if (_localizationData) Tovik::Localization::init(_localizationData);
 }
 
 void ApplicationInitializer::onEnable() {

@@ -2,13 +2,16 @@
 // The game's application-level component, kept for the whole run: frame rate 60 without vertical sync,
 // the social-network SDK started, and the engine's application events turned into log lines, hook calls
 // and the "SceneLoaded" event (datum: the loaded scene). A game derives from it to fill the four hooks
-// (language, configuration, game data, save operations); here they are empty.
+// (language, configuration, game data, save operations); here only the language is set: the game's
+// localisation tables, when content gives them, for the device's language.
 #include "framework/core/SingletonDontDestroy.h"
+#include "framework/localization/LocalizationData.h"
 
 #include "engine/core/Scene.h"
 
 #include <boost/describe/class.hpp>
 
+#include <memory>
 #include <string_view>
 
 class ApplicationInitializer : public Tovik::SingletonDontDestroy<ApplicationInitializer> {
@@ -20,7 +23,7 @@ public:
     ApplicationInitializer() : _useSocialSdk(true) {}
 
     // Hooks, in the order the first frame calls them; focus calls updateGameData, quit setDatabaseOperations.
-    virtual void setLanguage() {}
+    virtual void setLanguage();
     virtual void setConfigData() {}
     virtual void updateGameData() {}
     virtual void setDatabaseOperations() {}
@@ -48,7 +51,8 @@ protected:
 
 private:
     bool _useSocialSdk;
+    std::shared_ptr<Tovik::LocalizationData> _localizationData;
     int _sceneLoadedConnection = 0;
 
-    BOOST_DESCRIBE_CLASS(ApplicationInitializer, (), (), (), (_useSocialSdk))
+    BOOST_DESCRIBE_CLASS(ApplicationInitializer, (), (), (), (_useSocialSdk, _localizationData))
 };

@@ -5,11 +5,16 @@
 #include "game/battle/RegisterBattleTypes.h"
 #include "game/data/RegisterDataTypes.h"
 #include "game/gallery/RegisterGalleryTypes.h"
+#include "game/helpers/RegisterHelpersTypes.h"
+#include "game/input/RegisterInputTypes.h"
 #include "game/map/RegisterMapTypes.h"
 #include "game/map/hud/RegisterHudTypes.h"
 
 #include "framework/audio/RegisterAudioFrameworkTypes.h"
+#include "framework/camera/RegisterCameraTypes.h"
+#include "framework/haptics/RegisterHapticsTypes.h"
 #include "framework/core/RegisterCoreTypes.h"
+#include "framework/localization/RegisterLocalizationTypes.h"
 #include "framework/persistence/BaseDatabase.h"
 #include "framework/persistence/RegisterPersistenceTypes.h"
 #include "framework/scenes/RegisterScenesTypes.h"
@@ -26,12 +31,17 @@ void registerGameTypes() {
         Tovik::registerUiFrameworkTypes();
         Tovik::registerScenesTypes();
         Tovik::registerAudioFrameworkTypes();
+        Tovik::registerLocalizationTypes();
+        Tovik::registerCameraTypes();
+        Tovik::registerHapticsTypes();
         registerDataTypes();
         registerBattleTypes();
         registerMapTypes();
         registerHudTypes();
         registerAppTypes();
         registerGameAudioTypes();
+        registerHelpersTypes();
+        registerInputTypes();
         registerGalleryTypes();
         return true;
     }();

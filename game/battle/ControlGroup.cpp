@@ -1,6 +1,7 @@
 #include "game/battle/ControlGroup.h"
 
 #include "game/audio/AudioPlayer.h"
+#include "game/haptics/GameHaptics.h"
 #include "game/battle/AppConstants.h"
 #include "game/battle/AppUtility.h"
 #include "game/battle/BattleMath.h"
@@ -106,7 +107,11 @@ void ControlGroup::checkSelfSide() {
         }
     }
     // Groups put back on the map change side too; only the fight's changes are heard.
-    if (GameManager::gameState() == GameState::PLAYING) AudioPlayer::PlaySFX(AudioFX::SideChange);
+    if (GameManager::gameState() == GameState::PLAYING) {
+        AudioPlayer::PlaySFX(AudioFX::SideChange);
+        // A group arriving on the player's ground sets the player back: that one is felt.
+        if (side == GroupType::Player) GameHaptics::Play(HapticFX::SideChangeAgainstPlayer);
+    }
     Tovik::Event<engine::Object*> changed(Tovik::Events::ON_GROUP_SIDE_CHANGED, nullptr);
     Tovik::TovikExtensions::dispatchEvent(*this, changed);
 }

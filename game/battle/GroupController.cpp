@@ -1,6 +1,7 @@
 #include "game/battle/GroupController.h"
 
 #include "game/audio/AudioPlayer.h"
+#include "game/haptics/GameHaptics.h"
 
 #include "game/battle/BattleMath.h"
 #include "game/battle/ControlGroup.h"
@@ -42,6 +43,7 @@ void GroupController::update() {
             if (group && group->groupType() == GroupType::Player) {
                 _isSelected = true;
                 AudioPlayer::PlaySFX(AudioFX::Pull);
+                GameHaptics::Play(HapticFX::Pull);
                 if (_lineRenderer) _lineRenderer->setPositionCount(2);
             }
         }
@@ -73,6 +75,8 @@ void GroupController::update() {
             if (const LandInPlay* land = LandInPlay::current(); land && land->isTutorial()) factor *= 0.5f;
             if (auto* body = _selectedGroup->getComponent<engine::Rigidbody>()) body->setVelocity(aim * factor);
             if (auto* group = _selectedGroup->getComponent<ControlGroup>()) group->threw();
+            // Only the player's own throw is felt; the opponent's is only heard.
+            GameHaptics::Play(HapticFX::Throw);
             ++_throwCount;
         }
         clearAim();

@@ -11,6 +11,14 @@ namespace {
 constexpr std::array SCENES{
     GalleryScene{"overview", "scenes/gallery/Overview.json", "the gallery's scenes and keys"},
     GalleryScene{"stage", "scenes/gallery/Stage.json", "a camera, a light, ground and a character: the start to copy"},
+    GalleryScene{"jobs", "scenes/gallery/Jobs.json", "time-based jobs: one at level 2 and once per installation, one every 2 levels, run one at a time"},
+    GalleryScene{"popups", "scenes/gallery/Popups.json", "two popups opened over each other; Escape (a phone's back) closes the top one, OK sends data back"},
+    GalleryScene{"widgets", "scenes/gallery/Widgets.json", "a sprite animation, an image fitted to its sprite's shape, a flag beside a name of any length"},
+    GalleryScene{"cameras", "scenes/gallery/Cameras.json",
+                 "follow cameras on two boxes, blends between them, the orbit camera pushed and popped"},
+    GalleryScene{"joystick", "scenes/gallery/Joystick.json", "drag anywhere: a floating stick moves the character; a hand shows how"},
+    GalleryScene{"terrain", "scenes/gallery/Terrain.json", "a terrain raised from a height image, a ball rolling down its slopes"},
+    GalleryScene{"helpers", "scenes/gallery/Helpers.json", "light flickers, endless rotation, a planar UV projection and a colour-coverage probe"},
 };
 
 }  // namespace

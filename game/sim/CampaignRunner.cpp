@@ -6,6 +6,7 @@
 #include "game/battle/GroupController.h"
 #include "game/data/ConfigSO.h"
 #include "game/data/DataSO.h"
+#include "game/haptics/VibrationFeed.h"
 #include "game/map/LevelHandler.h"
 #include "game/map/LevelItem.h"
 #include "game/map/LevelManager.h"
@@ -145,6 +146,11 @@ CampaignSummary CampaignRunner::run(const BattleHandler& onBattle, const Problem
     for (;;) {
         player.think();
         frames.runFrames(1);
+        // What the phone would have felt this frame, one line per vibration, so a battle's feedback can be read.
+        for (const engine::android::Vibration& vibration : VibrationFeed::take())
+            engine::Log::info((vibration.kind == engine::android::Vibration::Kind::Cancel ? "[Vibrator::cancel] "
+                                                                                          : "[Vibrator::vibrate] ") +
+                              vibration.text());
         const double now = world.timeState().time;
         if (stopAt && now >= *stopAt) break;
 

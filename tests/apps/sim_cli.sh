@@ -20,6 +20,10 @@ diff "$work/a.log" "$work/b.log"
 [ "$(wc -l < "$work/a.json")" -eq 4 ] || { echo "expected 3 battle lines and a summary"; exit 1; }
 grep -q '^\[INFO\] ' "$work/a.log" || { echo "the log file has no [INFO] lines"; exit 1; }
 grep -q '"saved":{"continent":0,"landId":3}' "$work/a.json" || { echo "three won battles should save land 3"; cat "$work/a.json"; exit 1; }
+# The log tells what the phone would feel: the throw's medium tick and, once a battle, the victory pattern.
+grep -qx '\[INFO\] \[Vibrator::vibrate\] predefined EFFECT_TICK (2)' "$work/a.log" || { echo "the log has no throw tick"; exit 1; }
+[ "$(grep -cx '\[INFO\] \[Vibrator::vibrate\] waveform 25, 125, 25 ms at amplitudes 50, 0, 50, once' "$work/a.log")" -eq 3 ] ||
+  { echo "three won battles should log the victory pattern three times"; grep Vibrator "$work/a.log"; exit 1; }
 
 # The second run starts where the first one saved.
 "$sim" --data-dir "$work/a" --seed 3 --battles 1 --json > "$work/again.json"
@@ -101,13 +105,15 @@ done <<TABLE
 --memory-every: 0 is out of range: give a whole number from 1 to 1000000|--memory-every 0
 --memory-every: 'all' is not a number|--memory-every all
 --content: the value is empty: give the game's content folder|--content <empty>
+--lang: 'german' is not a language code: give a language such as ja, or a language and region such as de-DE or pt-BR|--lang german
+--lang: 'de-' is not a language code|--lang de-
 --content $work/none is not a folder|--content $work/none
 The following argument was not expected: extra|extra
 The following argument was not expected: --bogus|--bogus
 TABLE
 
 # The edges of each range are taken.
-for args in "--seed 18446744073709551615 --bot-skill 0 --player idle --max-battle-seconds 1" "--seed 0 --bot-skill 1 --max-battle-seconds 86400"; do
+for args in "--seed 18446744073709551615 --bot-skill 0 --player idle --max-battle-seconds 1 --lang ja" "--seed 0 --bot-skill 1 --max-battle-seconds 86400"; do
   mkdir -p "$work/edge"
   # shellcheck disable=SC2086
   "$sim" --data-dir "$work/edge" --battles 1 --memory-every 1 $args > "$work/out.txt" 2> "$work/err.txt" ||

@@ -301,7 +301,7 @@ def flag_problems(name, design):
 
 def validate(tables):
     """Every problem of the tables, one line each naming the table, the key and what to do."""
-    problems = []
+    problems = localization_problems()
     countries = tables.countries
     known = set(countries)
     header = os.path.relpath(COUNTRY_TYPE_HEADER, REPO)
@@ -1036,6 +1036,122 @@ def prefix_lands(continent, continent_name):
                         component["fields"][key] = f"{continent_name}/{component['fields'][key]}"
 
 
+# ---------------------------------------------------------------------------------------------- texts
+
+# Every text a player sees, by its lookup key. The key is the English text itself, so a device language
+# without a table (or a text with no row) still reads as English. Identifiers are the row numbers: give a
+# new text the next number and never reuse one. Texts keep to one line; a comma in a text is fine.
+LOCALIZATION_FOLDER = "localization"
+TEXT_KEYS = [
+    (1, "GO TO WAR"), (2, "START"), (3, "VICTORY"), (4, "DEFEAT"), (5, "GAME OVER"), (6, "REPLAY"),
+    (7, "SETTINGS"), (8, "SOUND"), (9, "ON"), (10, "OFF"), (11, "CLOSE"), (12, "VS"), (13, "Loading..."),
+    (14, "DEVELOPER"), (15, "Level:"), (16, "- LAND"), (17, "+ LAND"), (18, "SKIP ADS"), (19, "RESET SAVE"),
+    (20, "LANGUAGE"), (21, "HAPTICS"),
+]
+# One table per language file, named by its code (a language, or language-REGION); files are matched in
+# this order, so of two files of one language the later wins for a region that has neither.
+TRANSLATIONS = {
+    "en": {k: k for _, k in TEXT_KEYS},
+    "tr": {"GO TO WAR": "SAVAŞA GİR", "START": "BAŞLA!", "VICTORY": "ZAFER", "DEFEAT": "YENİLGİ",
+           "GAME OVER": "OYUN BİTTİ", "REPLAY": "TEKRAR OYNA", "SETTINGS": "AYARLAR", "SOUND": "SES", "ON": "AÇIK",
+           "OFF": "KAPALI", "CLOSE": "KAPAT", "VS": "VS", "Loading...": "Yükleniyor...", "DEVELOPER": "GELİŞTİRİCİ",
+           "Level:": "Seviye:", "- LAND": "- BÖLGE", "+ LAND": "+ BÖLGE", "SKIP ADS": "REKLAMSIZ",
+           "RESET SAVE": "KAYDI SIFIRLA", "LANGUAGE": "DİL", "HAPTICS": "TİTREŞİM"},
+    "es": {"GO TO WAR": "¡A LA GUERRA!", "START": "¡YA!", "VICTORY": "VICTORIA", "DEFEAT": "DERROTA",
+           "GAME OVER": "FIN DEL JUEGO", "REPLAY": "REPETIR", "SETTINGS": "AJUSTES", "SOUND": "SONIDO", "ON": "SÍ",
+           "OFF": "NO", "CLOSE": "CERRAR", "VS": "VS", "Loading...": "Cargando...", "DEVELOPER": "DESARROLLADOR",
+           "Level:": "Nivel:", "- LAND": "- TIERRA", "+ LAND": "+ TIERRA", "SKIP ADS": "SIN ANUNCIOS",
+           "RESET SAVE": "BORRAR PARTIDA", "LANGUAGE": "IDIOMA", "HAPTICS": "VIBRACIÓN"},
+    # French puts a space before "!" and ":"; a no-break one, so that the mark never wraps onto a line alone.
+    "fr": {"GO TO WAR": "À\u00a0L'ATTAQUE\u00a0!", "START": "GO\u00a0!", "VICTORY": "VICTOIRE", "DEFEAT": "DÉFAITE",
+           "GAME OVER": "PARTIE TERMINÉE", "REPLAY": "REJOUER", "SETTINGS": "PARAMÈTRES", "SOUND": "SON", "ON": "OUI",
+           "OFF": "NON", "CLOSE": "FERMER", "VS": "VS", "Loading...": "Chargement...", "DEVELOPER": "DÉVELOPPEUR",
+           "Level:": "Niveau\u00a0:", "- LAND": "- TERRE", "+ LAND": "+ TERRE", "SKIP ADS": "SANS PUBS",
+           "RESET SAVE": "EFFACER LA PARTIE", "LANGUAGE": "LANGUE", "HAPTICS": "VIBRATIONS"},
+    "de": {"GO TO WAR": "ZUM ANGRIFF", "START": "LOS!", "VICTORY": "SIEG", "DEFEAT": "NIEDERLAGE",
+           "GAME OVER": "SPIEL VORBEI", "REPLAY": "NOCHMAL", "SETTINGS": "EINSTELLUNGEN", "SOUND": "TON", "ON": "AN",
+           "OFF": "AUS", "CLOSE": "SCHLIESSEN", "VS": "VS", "Loading...": "Lädt...", "DEVELOPER": "ENTWICKLER",
+           "Level:": "Level:", "- LAND": "- LAND", "+ LAND": "+ LAND", "SKIP ADS": "KEINE WERBUNG",
+           "RESET SAVE": "SPIELSTAND LÖSCHEN", "LANGUAGE": "SPRACHE", "HAPTICS": "VIBRATION"},
+    "it": {"GO TO WAR": "ALL'ATTACCO!", "START": "VIA!", "VICTORY": "VITTORIA", "DEFEAT": "SCONFITTA",
+           "GAME OVER": "FINE PARTITA", "REPLAY": "RIGIOCA", "SETTINGS": "IMPOSTAZIONI", "SOUND": "AUDIO", "ON": "SÌ",
+           "OFF": "NO", "CLOSE": "CHIUDI", "VS": "VS", "Loading...": "Caricamento...", "DEVELOPER": "SVILUPPATORE",
+           "Level:": "Livello:", "- LAND": "- TERRA", "+ LAND": "+ TERRA", "SKIP ADS": "NO PUBBLICITÀ",
+           "RESET SAVE": "CANCELLA SALVATAGGIO", "LANGUAGE": "LINGUA", "HAPTICS": "VIBRAZIONE"},
+    "pt-BR": {"GO TO WAR": "À GUERRA!", "START": "JÁ!", "VICTORY": "VITÓRIA", "DEFEAT": "DERROTA",
+              "GAME OVER": "FIM DE JOGO", "REPLAY": "JOGAR DE NOVO", "SETTINGS": "CONFIGURAÇÕES", "SOUND": "SOM",
+              "ON": "SIM", "OFF": "NÃO", "CLOSE": "FECHAR", "VS": "VS", "Loading...": "Carregando...",
+              "DEVELOPER": "DESENVOLVEDOR", "Level:": "Nível:", "- LAND": "- TERRA", "+ LAND": "+ TERRA",
+              "SKIP ADS": "SEM ANÚNCIOS", "RESET SAVE": "APAGAR PROGRESSO", "LANGUAGE": "IDIOMA", "HAPTICS": "VIBRAÇÃO"},
+    "nl": {"GO TO WAR": "TEN AANVAL!", "START": "GO!", "VICTORY": "GEWONNEN", "DEFEAT": "VERLOREN",
+           "GAME OVER": "GAME OVER", "REPLAY": "OPNIEUW", "SETTINGS": "INSTELLINGEN", "SOUND": "GELUID", "ON": "AAN",
+           "OFF": "UIT", "CLOSE": "SLUITEN", "VS": "VS", "Loading...": "Laden...", "DEVELOPER": "ONTWIKKELAAR",
+           "Level:": "Level:", "- LAND": "- LAND", "+ LAND": "+ LAND", "SKIP ADS": "GEEN RECLAME",
+           "RESET SAVE": "VOORTGANG WISSEN", "LANGUAGE": "TAAL", "HAPTICS": "TRILLEN"},
+    "ru": {"GO TO WAR": "В БОЙ!", "START": "ВПЕРЁД!", "VICTORY": "ПОБЕДА", "DEFEAT": "ПОРАЖЕНИЕ",
+           "GAME OVER": "ИГРА ОКОНЧЕНА", "REPLAY": "ЕЩЁ РАЗ", "SETTINGS": "НАСТРОЙКИ", "SOUND": "ЗВУК", "ON": "ВКЛ",
+           "OFF": "ВЫКЛ", "CLOSE": "ЗАКРЫТЬ", "VS": "VS", "Loading...": "Загрузка...", "DEVELOPER": "РАЗРАБОТЧИК",
+           "Level:": "Уровень:", "- LAND": "- ЗЕМЛЯ", "+ LAND": "+ ЗЕМЛЯ", "SKIP ADS": "БЕЗ РЕКЛАМЫ",
+           "RESET SAVE": "СБРОС ПРОГРЕССА", "LANGUAGE": "ЯЗЫК", "HAPTICS": "ВИБРАЦИЯ"},
+    "sv": {"GO TO WAR": "TILL ANFALL!", "START": "KÖR!", "VICTORY": "SEGER", "DEFEAT": "FÖRLUST",
+           "GAME OVER": "SPELET ÄR SLUT", "REPLAY": "SPELA IGEN", "SETTINGS": "INSTÄLLNINGAR", "SOUND": "LJUD",
+           "ON": "PÅ", "OFF": "AV", "CLOSE": "STÄNG", "VS": "VS", "Loading...": "Laddar...", "DEVELOPER": "UTVECKLARE",
+           "Level:": "Nivå:", "- LAND": "- LAND", "+ LAND": "+ LAND", "SKIP ADS": "INGA ANNONSER",
+           "RESET SAVE": "NOLLSTÄLL SPEL", "LANGUAGE": "SPRÅK", "HAPTICS": "VIBRATION"},
+    "ja": {"GO TO WAR": "いざ出陣！", "START": "スタート！", "VICTORY": "勝利！", "DEFEAT": "敗北…",
+           "GAME OVER": "ゲームオーバー", "REPLAY": "もう一度", "SETTINGS": "設定", "SOUND": "サウンド", "ON": "オン",
+           "OFF": "オフ", "CLOSE": "閉じる", "VS": "VS", "Loading...": "読み込み中…", "DEVELOPER": "開発者",
+           "Level:": "レベル:", "- LAND": "- エリア", "+ LAND": "+ エリア", "SKIP ADS": "広告なし",
+           "RESET SAVE": "データ消去", "LANGUAGE": "言語", "HAPTICS": "振動"},
+    "zh-CN": {"GO TO WAR": "出征！", "START": "开始！", "VICTORY": "胜利！", "DEFEAT": "失败",
+              "GAME OVER": "游戏结束", "REPLAY": "再来一局", "SETTINGS": "设置", "SOUND": "声音", "ON": "开",
+              "OFF": "关", "CLOSE": "关闭", "VS": "VS", "Loading...": "加载中…", "DEVELOPER": "开发者",
+              "Level:": "关卡:", "- LAND": "- 领土", "+ LAND": "+ 领土", "SKIP ADS": "免广告",
+              "RESET SAVE": "重置存档", "LANGUAGE": "语言", "HAPTICS": "振动"},
+}
+
+
+def localization_problems(keys=None, translations=None):
+    """What is wrong with the text tables, one line each."""
+    keys = TEXT_KEYS if keys is None else keys
+    translations = TRANSLATIONS if translations is None else translations
+    problems = []
+    numbers = [n for n, _ in keys]
+    if len(set(numbers)) != len(numbers) or not all(isinstance(n, int) and n > 0 for n in numbers):
+        problems.append("TEXT_KEYS: the identifiers must be distinct whole numbers from 1; give a new text the next one")
+    names = [k for _, k in keys]
+    if len(set(names)) != len(names):
+        problems.append("TEXT_KEYS: a lookup key is listed twice; list each text once")
+    for code, table in translations.items():
+        if not re.fullmatch(r"[a-z]{2,3}(-[A-Z]{2}|-[0-9]{3})?", code):
+            problems.append(f"TRANSLATIONS: '{code}' is not a language code such as 'de' or 'pt-BR'")
+        for key in names:
+            if key not in table:
+                problems.append(f"TRANSLATIONS['{code}']: no text for '{key}'; add one")
+        for key, value in table.items():
+            if key not in names:
+                problems.append(f"TRANSLATIONS['{code}']: '{key}' is not in TEXT_KEYS; add it there or drop it")
+            if not isinstance(value, str) or not value or re.search(r"[\r\n]", value):
+                problems.append(f"TRANSLATIONS['{code}']['{key}']: a text is one line, not empty")
+    return problems
+
+
+def write_text(path, text):
+    with open(out.path(path), "w", encoding="utf-8", newline="") as f:
+        f.write(text)
+
+
+def write_localization():
+    """The key file, one file per language and the LocalizationData asset that lists them. The files end
+    without a line feed: the reader counts the empty piece after a final one as a malformed row."""
+    folder = LOCALIZATION_FOLDER
+    write_text(f"{folder}/keys.csv", "\n".join(f"{n},{k}" for n, k in TEXT_KEYS))
+    for code, table in TRANSLATIONS.items():
+        write_text(f"{folder}/{code}.csv", "\n".join(f"{n},{table[k]}" for n, k in TEXT_KEYS))
+    write_json("data/Localization.json", {"kind": "asset", "type": "LocalizationData", "name": "Localization", "fields": {
+        "keys": f"{folder}/keys.csv", "csvFiles": [f"{folder}/{code}.csv" for code in TRANSLATIONS]}})
+
+
 # ---------------------------------------------------------------------------------------------- game scene
 
 def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), position=(0, 0), size=(100, 100)):
@@ -1052,6 +1168,25 @@ def text(value, size, colour=(1, 1, 1, 1), alignment=4, best_fit=False):
                          "_bestFit": best_fit, "_raycastTarget": False})
 
 
+def fitted(shown):
+    """A text shrunk to fit its box, from its size down."""
+    size = shown["fields"]["_fontSize"]
+    shown["fields"].update({"_bestFit": True, "_minSize": max(10, size // 3), "_maxSize": size})
+    return shown
+
+
+# A big button's word keeps clear of its edges, however long the language makes it.
+BUTTON_LABEL_INSET = (-48, -24)
+
+
+def label(value, size, colour=(1, 1, 1, 1), alignment=4):
+    """A text a player reads: translated when it starts (its text is the lookup key, see TEXT_KEYS), and
+    shrunk to fit its box (from `size` down) since translations run longer or shorter than English."""
+    if value not in dict((k, n) for n, k in TEXT_KEYS):
+        raise RuntimeError(f"label '{value}' is not in TEXT_KEYS; add it and its translations")
+    return [fitted(text(value, size, colour, alignment)), comp("TextLocalization")]
+
+
 def image(colour=(1, 1, 1, 1), sprite=None, raycast=True):
     fields = {"_color": list(colour), "_raycastTarget": raycast}
     if sprite:
@@ -1059,12 +1194,12 @@ def image(colour=(1, 1, 1, 1), sprite=None, raycast=True):
     return comp("Image", fields)
 
 
-def end_panel(name, band_colour, label):
+def end_panel(name, band_colour, caption):
     return obj(name, active=False, rect=rect((0, 0), (1, 1), size=(0, 0)),
                components=[comp("EndGamePanel", {"_bandTransform": f"HUD/{name}/Band"})],
                children=[obj("Band", rect=rect((0, 0.5), (1, 0.5), position=(0, 0), size=(0, 260)),
                              components=[image(band_colour, raycast=False)],
-                             children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text(label, 110)])])])
+                             children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=label(caption, 110))])])
 
 
 # The settings panel (UISettingsPanel), in the HUD's units (SCREEN_REFERENCE). The gear sits in the top
@@ -1087,6 +1222,7 @@ SWITCH_ON_COLOUR = (0.18, 0.62, 0.28, 1)
 HUD_SHADE = (0, 0, 0, 0.35)          # the score header's ground, under the gear too
 CARD_COLOUR = (0.08, 0.10, 0.16, 0.94)
 ROW_COLOUR = (1, 1, 1, 0.06)
+HAPTICS_LABEL = "HAPTICS"  # the haptics row's name: its lookup key in TEXT_KEYS
 
 
 def settings_switch(row_path):
@@ -1098,19 +1234,23 @@ def settings_switch(row_path):
                            comp("Toggle", {"_isOn": True, "_graphic": f"{path}/Fill", "_targetGraphic": path})],
                children=[
                    obj("Fill", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[image(SWITCH_ON_COLOUR, raycast=False)]),
-                   obj("State", rect=rect((0, 0), (1, 1), size=(-48, 0)), components=[text("ON", 44, alignment=3)]),
+                   obj("State", rect=rect((0, 0), (1, 1), size=(-48, 0)), components=[fitted(text("ON", 44, alignment=3))]),
                    obj("Knob", rect=rect((1, 0.5), pivot=(1, 0.5), position=(-10, 0), size=(SWITCH_KNOB, SWITCH_KNOB)),
                        components=[image((0.96, 0.96, 0.98, 1), raycast=False)]),
                ])
 
 
-def settings_row(rows_path, name, label, control):
+def settings_row(rows_path, name, caption, control):
     """One setting: its name on the left, its control (made from the row's path) on the right."""
     path = f"{rows_path}/{name}"
+    # The name shrinks to fit between the row's edge and its control rather than run into it.
+    label_width = SETTINGS_CARD_WIDTH - 2 * SETTINGS_PADDING - 24 - 10 - SWITCH_SIZE[0] - 16
+    label_text = label(caption, 54, alignment=3)[0]
+    label_text["fields"].update({"_maxSize": 54, "_minSize": 30})
     return obj(name, rect=rect((0, 1), pivot=(0, 1), size=(SETTINGS_CARD_WIDTH - 2 * SETTINGS_PADDING, SETTINGS_ROW_HEIGHT)),
                components=[image(ROW_COLOUR, raycast=False)],
-               children=[obj("Label", rect=rect((0, 0.5), pivot=(0, 0.5), position=(24, 0), size=(300, SETTINGS_ROW_HEIGHT)),
-                             components=[text(label, 54, alignment=3)]),
+               children=[obj("Label", rect=rect((0, 0.5), pivot=(0, 0.5), position=(24, 0), size=(label_width, SETTINGS_ROW_HEIGHT)),
+                             components=[label_text, comp("TextLocalization")]),
                          control(path)])
 
 
@@ -1118,7 +1258,8 @@ def settings_panel():
     card = f"{SETTINGS}/Panel/Card"
     rows_path = f"{card}/Rows"
     # A new setting is one more row here: the card grows to hold it.
-    rows = [settings_row(rows_path, "Sound", "SOUND", settings_switch)]
+    rows = [settings_row(rows_path, "Sound", "SOUND", settings_switch),
+            settings_row(rows_path, "Haptics", HAPTICS_LABEL, settings_switch)]
     rows_height = len(rows) * SETTINGS_ROW_HEIGHT + (len(rows) - 1) * SETTINGS_SPACING
     rows_top = SETTINGS_PADDING + SETTINGS_TITLE_HEIGHT + SETTINGS_SPACING
     card_height = rows_top + rows_height + SETTINGS_SPACING + SETTINGS_CLOSE_HEIGHT + SETTINGS_PADDING
@@ -1131,6 +1272,9 @@ def settings_panel():
         "_soundToggle": f"{rows_path}/Sound/Switch",
         "_soundStateText": f"{rows_path}/Sound/Switch/State",
         "_soundKnob": f"{rows_path}/Sound/Switch/Knob",
+        "_hapticToggle": f"{rows_path}/Haptics/Switch",
+        "_hapticStateText": f"{rows_path}/Haptics/Switch/State",
+        "_hapticKnob": f"{rows_path}/Haptics/Switch/Knob",
     })], children=[
         obj("Panel", active=False, rect=rect((0, 0), (1, 1), size=(0, 0)), children=[
             # A press anywhere off the card closes it, and never reaches the map or its button.
@@ -1140,7 +1284,7 @@ def settings_panel():
                                   size=(SETTINGS_CARD_WIDTH, card_height)),
                 components=[image(CARD_COLOUR)], children=[
                     obj("Title", rect=rect((0.5, 1), pivot=(0.5, 1), position=(0, -SETTINGS_PADDING), size=(inner, SETTINGS_TITLE_HEIGHT)),
-                        components=[text("SETTINGS", 60)]),
+                        components=label("SETTINGS", 60)),
                     obj("Rows", rect=rect((0, 1), (1, 1), pivot=(0.5, 1), position=(0, -rows_top), size=(0, rows_height)),
                         components=[comp("VerticalLayoutGroup", {"_padding": {"left": SETTINGS_PADDING, "right": SETTINGS_PADDING,
                                                                               "top": 0, "bottom": 0},
@@ -1148,7 +1292,7 @@ def settings_panel():
                         children=rows),
                     obj("Close", rect=rect((0.5, 0), pivot=(0.5, 0), position=(0, SETTINGS_PADDING), size=(inner, SETTINGS_CLOSE_HEIGHT)),
                         components=[image((0.2, 0.55, 0.95, 1)), comp("Button", {"_targetGraphic": f"{card}/Close"})],
-                        children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text("CLOSE", 56)])]),
+                        children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=label("CLOSE", 56))]),
                 ]),
         ]),
         # After the panel, so that the gear stays on top of it and closes it again.
@@ -1232,23 +1376,23 @@ def write_game_scene(tables, continent_paths):
             children=[
                 obj("Player Flag", rect=rect((0, 0.5), position=(110, 0), size=(150, 100)), components=[image(sprite=f"sprites/flags/{tables.player}.json", raycast=False)]),
                 obj("Player Score", rect=rect((0, 0.5), position=(300, 0), size=(180, 140)), components=[text("0", 96, (0.35, 0.65, 1, 1))]),
-                obj("Versus", rect=rect((0.5, 0.5), size=(120, 100)), components=[text("VS", 60)]),
+                obj("Versus", rect=rect((0.5, 0.5), size=(120, 100)), components=label("VS", 60)),
                 obj("Opponent Score", rect=rect((1, 0.5), position=(-300, 0), size=(180, 140)), components=[text("0", 96, (1, 0.45, 0.4, 1))]),
                 obj("Opponent Flag", rect=rect((1, 0.5), position=(-110, 0), size=(150, 100)), components=[image(sprite=f"sprites/flags/{first_enemy}.json", raycast=False)]),
             ]),
         obj("Count Down", active=False, rect=rect((0.5, 0.5), position=(0, 200), size=(800, 300)), components=[text("3", 220)]),
         obj("GoToWarButton", rect=rect((0.5, 0), pivot=(0.5, 0), position=(0, 220), size=(620, 190)),
             components=[image((0.92, 0.3, 0.2, 1)), comp("Button", {"_targetGraphic": "HUD/Safe Area/GoToWarButton"})],
-            children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text("GO TO WAR", 84)])]),
+            children=[obj("Label", rect=rect((0, 0), (1, 1), size=BUTTON_LABEL_INSET), components=label("GO TO WAR", 84))]),
         settings_panel(),
         ]),
         end_panel("Victory Panel", (0.15, 0.6, 0.25, 0.92), "VICTORY"),
         end_panel("Defeated Panel", (0.7, 0.15, 0.12, 0.92), "DEFEAT"),
         obj("Game Over", active=False, rect=rect((0, 0), (1, 1), size=(0, 0)), components=[image((0, 0, 0, 0.7))], children=[
-            obj("Title", rect=rect((0.5, 0.5), position=(0, 260), size=(1000, 200)), components=[text("GAME OVER", 130)]),
+            obj("Title", rect=rect((0.5, 0.5), position=(0, 260), size=(1000, 200)), components=label("GAME OVER", 130)),
             obj("ReplayButton", rect=rect((0.5, 0.5), position=(0, -120), size=(560, 180)),
                 components=[image((0.2, 0.55, 0.95, 1)), comp("Button", {"_targetGraphic": "HUD/Game Over/ReplayButton"})],
-                children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text("REPLAY", 84)])]),
+                children=[obj("Label", rect=rect((0, 0), (1, 1), size=BUTTON_LABEL_INSET), components=label("REPLAY", 84))]),
         ]),
     ])
 
@@ -1264,26 +1408,41 @@ def write_game_scene(tables, continent_paths):
                              {"button": "Control Panel Canvas/Panel/Next", "level": 1}],
             "resetSaveButton": "Control Panel Canvas/Panel/Reset Save",
             "hidePanelButton": "Control Panel Canvas/Panel/Close",
+            "languageDropdown": "Control Panel Canvas/Panel/Language",
+            "languageButtons": [{"button": "Control Panel Canvas/Panel/Previous Language", "step": -1},
+                                {"button": "Control Panel Canvas/Panel/Next Language", "step": 1}],
         }),
     ], children=[obj("Panel", active=False, rect=rect((0, 0), (1, 1), size=(0, 0)), components=[image((0.05, 0.05, 0.1, 0.9))], children=[
-        obj("Title", rect=rect((0.5, 1), pivot=(0.5, 1), position=(0, -120), size=(900, 120)), components=[text("DEVELOPER", 70)]),
+        obj("Title", rect=rect((0.5, 1), pivot=(0.5, 1), position=(0, -120), size=(900, 120)), components=label("DEVELOPER", 70)),
         obj("Level", rect=rect((0.5, 0.5), position=(0, 420), size=(900, 120)), components=[text("Level 1", 70)]),
         obj("Previous", rect=rect((0.5, 0.5), position=(-250, 220), size=(380, 150)),
             components=[image((0.3, 0.3, 0.4, 1)), comp("Button")],
-            children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text("- LAND", 60)])]),
+            children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=label("- LAND", 60))]),
         obj("Next", rect=rect((0.5, 0.5), position=(250, 220), size=(380, 150)),
             components=[image((0.3, 0.3, 0.4, 1)), comp("Button")],
-            children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text("+ LAND", 60)])]),
+            children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=label("+ LAND", 60))]),
         obj("Skip Ads", rect=rect((0.5, 0.5), position=(0, 20), size=(500, 120)),
             components=[image((0.3, 0.3, 0.4, 1)), comp("Toggle", {"_isOn": False, "_graphic": "Control Panel Canvas/Panel/Skip Ads/Check"})],
             children=[obj("Check", rect=rect((0, 0.5), position=(60, 0), size=(80, 80)), components=[image((0.3, 0.9, 0.4, 1), raycast=False)]),
-                      obj("Label", rect=rect((0, 0), (1, 1), position=(60, 0), size=(-120, 0)), components=[text("SKIP ADS", 54)])]),
+                      obj("Label", rect=rect((0, 0), (1, 1), position=(60, 0), size=(-120, 0)), components=label("SKIP ADS", 54))]),
         obj("Reset Save", rect=rect((0.5, 0.5), position=(0, -180), size=(600, 150)),
             components=[image((0.75, 0.2, 0.2, 1)), comp("Button")],
-            children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text("RESET SAVE", 60)])]),
+            children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=label("RESET SAVE", 60))]),
         obj("Close", rect=rect((0.5, 0.5), position=(0, -380), size=(600, 150)),
             components=[image((0.3, 0.3, 0.4, 1)), comp("Button")],
-            children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text("CLOSE", 56)])]),
+            children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=label("CLOSE", 56))]),
+        # The drop-down shows the language code; the arrows step through its options.
+        obj("Language Title", rect=rect((0.5, 0.5), position=(0, -545), size=(600, 80)), components=label("LANGUAGE", 48)),
+        obj("Previous Language", rect=rect((0.5, 0.5), position=(-320, -660), size=(140, 130)),
+            components=[image((0.3, 0.3, 0.4, 1)), comp("Button")],
+            children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text("<", 60)])]),
+        obj("Language", rect=rect((0.5, 0.5), position=(0, -660), size=(460, 130)),
+            components=[image((0.2, 0.2, 0.3, 1)),
+                        comp("Dropdown", {"_captionText": "Control Panel Canvas/Panel/Language/Caption", "_interactable": False})],
+            children=[obj("Caption", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text("en-US", 56)])]),
+        obj("Next Language", rect=rect((0.5, 0.5), position=(320, -660), size=(140, 130)),
+            components=[image((0.3, 0.3, 0.4, 1)), comp("Button")],
+            children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text(">", 60)])]),
     ])])
 
     aim_line = {"_useWorldSpace": True, "_startWidth": 0.45, "_endWidth": 0.2, "_positions": []}
@@ -1301,16 +1460,18 @@ def write_game_scene(tables, continent_paths):
             comp("Image", {"_color": [0.30, 0.75, 0.35, 1], "_raycastTarget": False, "_type": 3, "_fillMethod": 0,
                            "_fillOrigin": 0, "_fillAmount": 0})]),
         obj("ProgressText", rect=rect((0.5, 0.15), position=(0, 44), size=(640, 40)),
-            components=[dict(text("Loading...", 32), enabled=False)]),
+            components=[dict(text("Loading...", 32), enabled=False), comp("TextLocalization")]),
     ])
     scene = {"kind": "scene", "name": "Game", "objects": [
-        obj("ApplicationInitializer", components=[comp("ApplicationInitializer", {"_useSocialSdk": True})]),
+        obj("ApplicationInitializer", components=[comp("ApplicationInitializer", {"_useSocialSdk": True,
+                                                                                   "_localizationData": "data/Localization.json"})]),
         obj("SceneManager", components=[comp("SceneManager", {"_transitionAgent": "SceneManager/TransitionCanvas"})],
             children=[transition_canvas]),
         obj("Dispatcher", components=[comp("Dispatcher")]),
         obj("AudioManager", components=[comp("AudioManager", {"_mixer": MIXER, "_audioParent": "AudioManager/Audio Parent"})],
             children=[obj("Audio Parent")]),
         obj("AudioPlayer", components=[comp("AudioPlayer", {"_audioList": sound_rows})]),
+        obj("HapticManager", components=[comp("HapticManager", {"_isActive": True})]),
         obj("Music", components=[comp("MusicDirector", {
             "_mapTheme": "data/audio/music/MapTheme.json", "_battleTheme": "data/audio/music/BattleTheme.json",
             "_victorySting": "data/audio/music/VictorySting.json", "_defeatSting": "data/audio/music/DefeatSting.json"})]),
@@ -1358,6 +1519,7 @@ def generate(tables, folder):
         write_templates(tables)
         continent_paths = write_continents(tables)
         write_game_scene(tables, continent_paths)
+        write_localization()
         return out.written
     finally:
         out = None

@@ -49,7 +49,9 @@ void GlGlyphAtlas::reset() {
     _rowHeight = 0;
 }
 
-const GlyphQuad& GlGlyphAtlas::glyph(const std::shared_ptr<Font>& font, char32_t codepoint, int pixelSize) {
+const GlyphQuad& GlGlyphAtlas::glyph(const std::shared_ptr<Font>& requested, char32_t codepoint, int pixelSize) {
+    // The glyph comes from whichever font measured it (Font::usesFallback), at the same pixels per em.
+    const std::shared_ptr<Font>& font = requested->usesFallback(codepoint) ? requested->fallback() : requested;
     pixelSize = std::clamp(pixelSize, 4, 256);
     const auto key = std::make_tuple(font.get(), codepoint, pixelSize);
     if (auto it = _glyphs.find(key); it != _glyphs.end()) return it->second;

@@ -29,7 +29,7 @@ public:
     GlGlyphAtlas(const GlGlyphAtlas&) = delete;
     GlGlyphAtlas& operator=(const GlGlyphAtlas&) = delete;
 
-    // The glyph at this pixel size (clamped to 4..256).
+    // The glyph at this pixel size (clamped to 4..256), from the font's fallback when it lacks it.
     const GlyphQuad& glyph(const std::shared_ptr<Font>& font, char32_t codepoint, int pixelSize);
     unsigned texture() const { return _texture; }
 

@@ -3,14 +3,21 @@
 #include "game/data/DataSO.h"
 #include "game/map/hud/HudRequire.h"
 
+#include "framework/localization/Localization.h"
+#include "framework/localization/LocalizationInterface.h"
+#include "framework/localization/TextLocalization.h"
 #include "framework/persistence/BaseDatabase.h"
 
+#include "engine/core/Objects.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/SystemLocale.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -20,6 +27,21 @@ DataSO& record(const std::shared_ptr<DataSO>& data, const char* where) {
     if (!data)
         throw std::logic_error(std::string("[") + where + "] The setting data is not set; give the panel the DataSO progress record.");
     return *data;
+}
+
+// The codes as the drop-down's options, showing the run's language without announcing it. The game's own
+// languages are known once the localisation has its data, so the options are made again each time.
+void showLanguage(engine::Dropdown& dropdown) {
+    const std::vector<std::string> codes = ControlPanelController::languageCodes();
+    const std::string& current = Tovik::Localization::countryCode();
+    const auto language = [](const std::string& code) { return code.substr(0, code.find('-')); };
+    auto it = std::find(codes.begin(), codes.end(), current);
+    if (it == codes.end())
+        it = std::find_if(codes.begin(), codes.end(), [&](const std::string& c) { return language(c) == language(current); });
+    dropdown.clearOptions();
+    dropdown.addOptions(codes);
+    dropdown.setValueWithoutNotify(it == codes.end() ? 0 : static_cast<int>(it - codes.begin()));
+    dropdown.refreshShownValue();
 }
 
 }  // namespace
@@ -44,7 +66,47 @@ void ControlPanelController::awake() {
         toggle->onValueChanged().connect([self](bool on) {
             if (ControlPanelController* p = self.get()) p->setSkipAds(on);
         });
+    if (engine::Dropdown* dropdown = languageDropdown.get()) {
+        dropdown->onValueChanged().connect([self](int index) {
+            ControlPanelController* p = self.get();
+            const std::vector<std::string> codes = languageCodes();
+            if (p && index >= 0 && index < static_cast<int>(codes.size())) p->setLanguage(codes[static_cast<std::size_t>(index)]);
+        });
+    }
+    for (const LanguageButton& entry : languageButtons)
+        if (engine::Button* button = entry.button.get())
+            button->onClick().connect([self, step = entry.step] {
+                ControlPanelController* p = self.get();
+                engine::Dropdown* dropdown = p ? p->languageDropdown.get() : nullptr;
+                const int count = dropdown ? static_cast<int>(dropdown->options().size()) : 0;
+                if (count > 0) dropdown->setValue(((dropdown->value() + step) % count + count) % count);
+            });
 }
+
+std::vector<std::string> ControlPanelController::languageCodes() {
+    const auto language = [](std::string_view code) { return code.substr(0, code.find('-')); };
+    std::vector<std::string> codes(Tovik::Localization::debugLanguages.begin(), Tovik::Localization::debugLanguages.end());
+    if (const auto& data = Tovik::Localization::localizationData())
+        for (const auto& file : data->csvFiles) {
+            if (!file) continue;
+            const bool covered = std::any_of(codes.begin(), codes.end(), [&](const std::string& c) { return language(c) == language(file->name()); });
+            if (!covered) codes.push_back(file->name());
+        }
+    return codes;
+}
+
+void ControlPanelController::setLanguage(const std::string& code) {
+    const auto parsed = engine::SystemLocale::parse(code);
+    const auto& data = Tovik::Localization::localizationData();
+    if (!parsed || !data) return;  // nothing to switch: the game never set up its localisation
+    Tovik::LocalizationInterface::setRunOverride(parsed);
+    Tovik::Localization::init(data);
+    // Labels translate themselves once; these are told again, hidden ones too. Those yet to start will.
+    for (Tovik::TextLocalization* label : engine::findObjectsOfType<Tovik::TextLocalization>(true))
+        if (label->hasStarted()) label->updateLocalizationKey(label->localizationKey());
+    updateData();
+}
+
 
 void ControlPanelController::start() {
     check3FingerCounter = check3FingerDuration;
@@ -81,7 +143,8 @@ void ControlPanelController::toggleShow() {
 void ControlPanelController::updateData() {
     constexpr const char* where = "ControlPanelController::updateData";
     DataSO& progress = record(data, where);
-    required(levelText, where, "levelText").setText("Level: " + std::to_string(progress.landId));
+    required(levelText, where, "levelText").setText(Tovik::Localization::localized("Level:") + " " + std::to_string(progress.landId));
+    if (engine::Dropdown* dropdown = languageDropdown.get()) showLanguage(*dropdown);
     required(skipAdstoggle, where, "skipAdstoggle").setIsOn(progress.disableAds);
     hud_detail::store(where).saveGame();
 }

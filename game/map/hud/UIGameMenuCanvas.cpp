@@ -1,6 +1,7 @@
 #include "game/map/hud/UIGameMenuCanvas.h"
 
 #include "game/audio/AudioPlayer.h"
+#include "game/haptics/GameHaptics.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/Teams.h"
 #include "game/map/FlagCreator.h"
@@ -13,6 +14,7 @@
 #include "framework/core/EventHandler.h"
 #include "framework/core/Events.h"
 #include "framework/core/TovikExtensions.h"
+#include "framework/localization/Localization.h"
 
 #include "engine/core/Objects.h"
 #include "engine/core/Transform.h"
@@ -141,7 +143,7 @@ engine::Routine UIGameMenuCanvas::Co_countdownToStart() {
             if (GameManager::gameState() == GameState::BATTLE_ARENA) GameManager::setGameState(GameState::PLAYING);
             co_return;
         }
-        if (shown) shown->setText(counter == 0 ? std::string("START") : std::to_string(counter));
+        if (shown) shown->setText(counter == 0 ? Tovik::Localization::localized("START") : std::to_string(counter));
         AudioPlayer::PlaySFX(countDownSound(counter));
     }
 }
@@ -162,9 +164,11 @@ void UIGameMenuCanvas::onGameStateChanged(engine::Object*, Tovik::Event<GameStat
             if (GameManager::winningTeam == Teams::PLAYER) {
                 required(_victoryPanel, "UIGameMenuCanvas::onGameStateChanged", "_victoryPanel").gameObject().setActive(true);
                 AudioPlayer::PlaySFX(AudioFX::Victory);
+                GameHaptics::Play(HapticFX::Victory);
             } else if (GameManager::winningTeam == Teams::ENEMY) {
                 required(_defeatedPanel, "UIGameMenuCanvas::onGameStateChanged", "_defeatedPanel").gameObject().setActive(true);
                 AudioPlayer::PlaySFX(AudioFX::Defeat);
+                GameHaptics::Play(HapticFX::Defeat);
             }
             break;
     }

@@ -3,15 +3,18 @@
 #include "game/audio/AudioPlayer.h"
 #include "game/battle/GameManager.h"
 #include "game/data/DataSO.h"
+#include "game/haptics/GameHaptics.h"
 #include "game/map/hud/HudRequire.h"
 
 #include "framework/core/EventHandler.h"
 #include "framework/core/Events.h"
 #include "framework/core/TovikConstants.h"
 #include "framework/core/TovikExtensions.h"
+#include "framework/localization/Localization.h"
 #include "framework/persistence/BaseDatabase.h"
 
 #include "engine/input/Input.h"
+#include "engine/ui/LayoutRebuilder.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -48,6 +51,10 @@ void UISettingsPanel::awake() {
         toggle->onValueChanged().connect([self](bool on) {
             if (UISettingsPanel* p = self.get()) p->setSound(on);
         });
+    if (engine::Toggle* toggle = _hapticToggle.get())
+        toggle->onValueChanged().connect([self](bool on) {
+            if (UISettingsPanel* p = self.get()) p->setHaptics(on);
+        });
 }
 
 void UISettingsPanel::onEnable() {
@@ -65,6 +72,9 @@ void UISettingsPanel::start() {
     // The store loaded the save when the scene woke; what it holds is the player's last choice.
     const bool on = record(where).sound;
     showSound(on);
+    const bool felt = !record(where).disableHaptic;
+    showHaptics(felt);
+    GameHaptics::setEnabled(felt);
     Tovik::Event<bool> saved(Tovik::TovikConstants::Events::SETTINGS_SOUND_STATE_CHANED, on);
     Tovik::TovikExtensions::dispatchEvent(*this, saved);
 }
@@ -77,7 +87,10 @@ bool UISettingsPanel::open() {
     if (GameManager::gameState() != GameState::MAP_VIEW) return false;
     engine::GameObject& panel = required(_panel, "UISettingsPanel::open", "_panel");
     showSound(record("UISettingsPanel::open").sound);  // the developer panel may have reset it
+    showHaptics(!record("UISettingsPanel::open").disableHaptic);
     panel.setActive(true);
+    // The frame's layout pass has run already: lay the rows out now, so the first frame drawn shows them placed.
+    if (engine::RectTransform* rect = engine::rectTransformOf(panel)) engine::LayoutRebuilder::forceRebuildLayoutImmediate(*rect);
     return true;
 }
 
@@ -100,6 +113,17 @@ void UISettingsPanel::setSound(bool on) {
 
 bool UISettingsPanel::soundOn() const { return record("UISettingsPanel::soundOn").sound; }
 
+void UISettingsPanel::setHaptics(bool on) {
+    DataSO& data = record("UISettingsPanel::setHaptics");
+    showHaptics(on);
+    GameHaptics::setEnabled(on);
+    if (data.disableHaptic == !on) return;
+    data.disableHaptic = !on;
+    hud_detail::store("UISettingsPanel::setHaptics").saveGame();
+}
+
+bool UISettingsPanel::hapticsOn() const { return !record("UISettingsPanel::hapticsOn").disableHaptic; }
+
 void UISettingsPanel::onGameStateChanged(engine::Object*, Tovik::Event<GameState>& eventData) {
     const bool onMap = eventData.data() == GameState::MAP_VIEW;
     if (!onMap && isOpen()) close();
@@ -115,17 +139,26 @@ DataSO& UISettingsPanel::record(const char* where) const {
 
 void UISettingsPanel::showSound(bool on) {
     constexpr const char* where = "UISettingsPanel::showSound";
-    required(_soundToggle, where, "_soundToggle").setIsOnWithoutNotify(on);
+    showSwitch(required(_soundToggle, where, "_soundToggle"), required(_soundKnob, where, "_soundKnob"),
+               required(_soundStateText, where, "_soundStateText"), on);
+}
+
+void UISettingsPanel::showHaptics(bool on) {
+    constexpr const char* where = "UISettingsPanel::showHaptics";
+    showSwitch(required(_hapticToggle, where, "_hapticToggle"), required(_hapticKnob, where, "_hapticKnob"),
+               required(_hapticStateText, where, "_hapticStateText"), on);
+}
+
+void UISettingsPanel::showSwitch(engine::Toggle& toggle, engine::RectTransform& knob, engine::Text& word, bool on) {
+    toggle.setIsOnWithoutNotify(on);
     // The knob sits at the switch's right end when on, its left end when off, the word on the other side.
-    engine::RectTransform& knob = required(_soundKnob, where, "_soundKnob");
     const float side = on ? 1.0f : 0.0f;
     const float inset = std::abs(knob.anchoredPosition().x);
     knob.setAnchorMin({side, knob.anchorMin().y});
     knob.setAnchorMax({side, knob.anchorMax().y});
     knob.setPivot({side, knob.pivot().y});
     knob.setAnchoredPosition({on ? -inset : inset, knob.anchoredPosition().y});
-    engine::Text& word = required(_soundStateText, where, "_soundStateText");
-    word.setText(on ? ON_TEXT : OFF_TEXT);
+    word.setText(Tovik::Localization::localized(on ? ON_TEXT : OFF_TEXT));
     word.setAlignment(on ? engine::TextAnchor::MiddleLeft : engine::TextAnchor::MiddleRight);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The player's settings on the map view: a gear button opens a panel of rows (sound for now), closed
+// The player's settings on the map view: a gear button opens a panel of rows (sound, haptics), closed
 // again by its close button, a press outside it, the gear or the close key (Escape). The gear shows only
 // on the map view; a battle closes the panel and hides it.
 //
@@ -7,6 +7,9 @@
 // dispatched as SETTINGS_SOUND_STATE_CHANED (bool). On its first frame the panel dispatches the saved
 // value once, so whatever plays the sound starts with the player's choice; listeners register in their
 // onEnable, which runs before any start.
+//
+// The haptics row is the record's `disableHaptic` flag, shown the other way round (on = felt): a change
+// is saved at once and set on the haptic manager's switch, and the first frame sets the saved value.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -38,6 +41,9 @@ public:
     // The sound setting: written into the record, saved, dispatched, and shown on the switch.
     void setSound(bool on);
     bool soundOn() const;
+    // The haptics setting: written into the record (as disableHaptic), saved, set on the haptic manager.
+    void setHaptics(bool on);
+    bool hapticsOn() const;
 
     void onGameStateChanged(engine::Object* sender, Tovik::Event<GameState>& eventData);
 
@@ -51,6 +57,8 @@ private:
     DataSO& record(const char* where) const;
     // The switch as the record has it: its fill (the toggle's graphic), the knob's side and the word.
     void showSound(bool on);
+    void showHaptics(bool on);
+    static void showSwitch(engine::Toggle& toggle, engine::RectTransform& knob, engine::Text& word, bool on);
     void showGear(bool shown);
 
     // Settings (content). Content cannot bind controls to methods, so the panel binds its own.
@@ -61,9 +69,12 @@ private:
     engine::Ref<engine::Toggle> _soundToggle;
     engine::Ref<engine::Text> _soundStateText;
     engine::Ref<engine::RectTransform> _soundKnob;
+    engine::Ref<engine::Toggle> _hapticToggle;
+    engine::Ref<engine::Text> _hapticStateText;
+    engine::Ref<engine::RectTransform> _hapticKnob;
     engine::KeyCode _closeKey = engine::KeyCode::Escape;
 
     BOOST_DESCRIBE_CLASS(UISettingsPanel, (engine::Component), (), (),
                          (_openButton, _panel, _closeButton, _outsideButton, _soundToggle, _soundStateText, _soundKnob,
-                          _closeKey))
+                          _hapticToggle, _hapticStateText, _hapticKnob, _closeKey))
 };

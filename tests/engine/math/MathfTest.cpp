@@ -72,3 +72,26 @@ TEST(Mathf, AnglesConvert) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Mathf, PerlinNoiseIsSmoothAroundAHalfAndRepeatable) {
+    EXPECT_FLOAT_EQ(Mathf::perlinNoise(3.0f, 7.0f), 0.5f) << "whole-number points sit on the lattice";
+    float lo = 1.0f, hi = 0.0f, biggestStep = 0.0f;
+    float previous = Mathf::perlinNoise(0.05f, 0.05f);
+    for (int i = 1; i < 2000; ++i) {
+        const float t = 0.05f + i * 0.01f;
+        const float n = Mathf::perlinNoise(t, t);
+        lo = std::min(lo, n);
+        hi = std::max(hi, n);
+        biggestStep = std::max(biggestStep, std::fabs(n - previous));
+        previous = n;
+    }
+    EXPECT_GT(lo, -0.1f);
+    EXPECT_LT(hi, 1.1f);
+    EXPECT_GT(hi - lo, 0.4f) << "the noise must actually vary along the diagonal";
+    EXPECT_LT(biggestStep, 0.05f) << "a step of 0.01 moves the value only a little";
+    EXPECT_EQ(Mathf::perlinNoise(1.37f, 2.71f), Mathf::perlinNoise(1.37f, 2.71f));
+}
+
+}  // namespace

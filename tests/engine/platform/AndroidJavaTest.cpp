@@ -356,3 +356,39 @@ TEST(AndroidDeviceRuns, EachWorldStartsWithTheDefaultPhone) {
     EXPECT_EQ(d.country(), "US");
     EXPECT_TRUE(d.calls().empty());
 }
+
+// What the motor was asked to play: each accepted vibrate or cancel, in the form it plays; a refused call plays nothing.
+TEST_F(AndroidJavaTest, TheMotorKeepsEachAcceptedVibrationInItsOwnForm) {
+    AndroidJavaObject service = vibrator();
+    AndroidJavaClass effects("android.os.VibrationEffect");
+    service.call("vibrate", effects.callStatic<AndroidJavaObject>("createPredefined", 2));
+    service.call("vibrate", effects.callStatic<AndroidJavaObject>("createOneShot", std::int64_t{40}, 200));
+    service.call("vibrate", effects.callStatic<AndroidJavaObject>("createWaveform", Longs{25, 125, 25}, Ints{50, 0, 50}, -1));
+    service.call("vibrate", effects.callStatic<AndroidJavaObject>("createWaveform", Longs{0, 30}, 0));
+    service.call("vibrate", std::int64_t{20});
+    service.call("vibrate", Longs{125, 25, 0, 25}, -1);
+    service.call("cancel");
+    EXPECT_EQ(thrown([&] { service.call("vibrate", Longs{10}, 3); }), "java.lang.ArrayIndexOutOfBoundsException");
+    EXPECT_EQ(thrown([&] { service.call("vibrate", AndroidJavaObject()); }), "java.lang.NullPointerException");
+
+    std::vector<std::string> texts;
+    for (const auto& v : device().vibrations()) texts.push_back(v.text());
+    EXPECT_THAT(texts, ElementsAre("predefined EFFECT_TICK (2)", "one-shot 40 ms at amplitude 200",
+                                   "waveform 25, 125, 25 ms at amplitudes 50, 0, 50, once",
+                                   "waveform 0, 30 ms at amplitudes 0, -1, repeating from entry 0", "legacy 20 ms",
+                                   "legacy pattern off/on 125, 25, 0, 25 ms, once", "cancel"));
+    EXPECT_EQ(device().vibrations()[2].totalMilliseconds(), 175);
+    EXPECT_EQ(device().takeVibrations().size(), 7u);
+    EXPECT_THAT(device().vibrations(), ::testing::IsEmpty());
+}
+
+TEST_F(AndroidJavaTest, APhoneCanLackItsActivityOrItsVibratorService) {
+    device().setHasVibratorService(false);
+    AndroidJavaClass player(PLAYER_CLASS);
+    auto activity = player.getStatic<AndroidJavaObject>("currentActivity");
+    EXPECT_TRUE(activity.call<AndroidJavaObject>("getSystemService", "vibrator").isNull());
+    device().setHasActivity(false);
+    EXPECT_TRUE(player.getStatic<AndroidJavaObject>("currentActivity").isNull());
+    device().reset();
+    EXPECT_FALSE(player.getStatic<AndroidJavaObject>("currentActivity").isNull()) << "a reset phone has both again";
+}

@@ -13,6 +13,8 @@
 
 #include <stdexcept>
 
+#include <unistd.h>
+
 namespace game_shots {
 
 GalleryFrameTest::~GalleryFrameTest() {
@@ -26,7 +28,8 @@ GalleryFrameTest::~GalleryFrameTest() {
 void GalleryFrameTest::bootScene(const std::string& name) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     _galleryDataDir = std::filesystem::temp_directory_path() /
-                      ("borderline-gallery-data-" + std::string(info ? info->test_suite_name() : "x") + "." + (info ? info->name() : "y"));
+                      ("borderline-gallery-data-" + std::string(info ? info->test_suite_name() : "x") + "." + (info ? info->name() : "y") + "-" +
+                       std::to_string(::getpid()));
     std::filesystem::remove_all(_galleryDataDir);
     std::filesystem::create_directories(_galleryDataDir);
     engine::DataDirectory::setOverride(_galleryDataDir);

@@ -11,10 +11,13 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace game_shots {
 
@@ -22,7 +25,9 @@ namespace {
 
 std::string currentTestName() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return info ? std::string(info->test_suite_name()) + "." + info->name() : "unnamed";
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "unnamed";
+    std::replace(name.begin(), name.end(), '/', '.');  // parameterised names hold slashes; one file each, not folders
+    return name;
 }
 
 std::filesystem::path shotFolder() {
@@ -70,7 +75,7 @@ GameFrameTest::~GameFrameTest() {
 }
 
 void GameFrameTest::bootGame() {
-    _dataDir = std::filesystem::temp_directory_path() / ("borderline-shots-data-" + currentTestName());
+    _dataDir = std::filesystem::temp_directory_path() / ("borderline-shots-data-" + currentTestName() + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(_dataDir);
     std::filesystem::create_directories(_dataDir);
     engine::DataDirectory::setOverride(_dataDir);

@@ -127,4 +127,34 @@ TEST_F(SettingsScreens, TheGearOpensACardWithTheSoundSwitchThatShowsOnAndOffAndL
     EXPECT_FALSE(filledWithALightLabel(*open, right, grey));
 }
 
+// The haptics row under the sound row: its name clear of its switch, the switch green and then grey.
+TEST_F(SettingsScreens, TheHapticsRowShowsItsNameClearOfItsSwitchAndTurnsGreyWhenOff) {
+    bootGame();
+    advanceSeconds(2.5);
+    SettingsPanelParts parts = SettingsPanelParts::find();
+    input->click(input->nextFrame(), SettingsPanelParts::centreOf(*parts.gear));
+    advance(3);
+    ASSERT_TRUE(parts.panel->isOpen());
+    auto on = shot("haptics-on");
+
+    const PixelRect sw = rectOf(parts.hapticSwitch->gameObject()), sound = rectOf(parts.soundSwitch->gameObject());
+    EXPECT_LT(sw.y1, sound.y0) << "under the sound switch: " << sw << " " << sound;
+    const PixelRect row = rectOf(SettingsPanelParts::at(*parts.panel, "Panel/Card/Rows/Haptics"));
+    const PixelRect name = {row.x0 + 4, sw.y0, sw.x0 - 6, sw.y1};
+    const PixelRect gap = {sw.x0 - 6, sw.y0, sw.x0, sw.y1};
+    EXPECT_GT(shareNear(*on, WHITE, 0.15f, name), 0.05f) << "the row's name is written " << name;
+    EXPECT_LT(shareNear(*on, WHITE, 0.15f, gap), 0.01f) << "nothing of the name runs up to the switch " << gap;
+    const Color green = parts.hapticSwitch->gameObject().transform().find("Fill")->gameObject().getComponent<engine::Image>()->color();
+    const Color grey = colourOf(parts.hapticSwitch->gameObject());
+    EXPECT_TRUE(filledWithALightLabel(*on, {sw.x0, sw.y0, sw.x0 + sw.width() / 2, sw.y1}, green));
+
+    input->click(input->nextFrame(), SettingsPanelParts::centreOf(parts.hapticSwitch->gameObject()));
+    advance(3);
+    ASSERT_FALSE(parts.hapticSwitch->isOn());
+    auto off = shot("haptics-off");
+    EXPECT_TRUE(filledWithALightLabel(*off, {sw.x0 + sw.width() / 2, sw.y0, sw.x1, sw.y1}, grey));
+    EXPECT_LT(shareNear(*off, green, 0.06f, sw.inset(3)), 0.02f);
+    EXPECT_TRUE(parts.soundSwitch->isOn()) << "the sound row is untouched";
+}
+
 }  // namespace

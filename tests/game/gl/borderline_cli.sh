@@ -32,6 +32,17 @@ cmp -s "$work/bot1.png" "$work/bot2.png" || { echo "the bot played differently o
 ! cmp -s "$work/war1.png" "$work/idle.png" || { echo "the scripted click changed nothing"; exit 1; }
 ! cmp -s "$work/bot1.png" "$work/idle.png" || { echo "the bot did not press go-to-war"; exit 1; }
 
+# --haptics-debug: the same bot game, once its first throws are felt, with the vibrations written over it.
+for haptics in plain debug; do
+  mkdir -p "$work/haptics-$haptics"
+  "$game" --frames 600 --mute --bot --data-dir "$work/haptics-$haptics" --screenshot "$work/haptics-$haptics.png" \
+    $([ "$haptics" = debug ] && echo --haptics-debug) > "$work/haptics-$haptics.log" 2>&1 ||
+    { echo "borderline --haptics-debug failed:"; cat "$work/haptics-$haptics.log"; exit 1; }
+  [ "$(grep -c "SdlRumble" "$work/haptics-$haptics.log")" -le 1 ] || { echo "the missing controller was told more than once"; exit 1; }
+done
+! cmp -s "$work/haptics-plain.png" "$work/haptics-debug.png" || { echo "--haptics-debug showed nothing"; exit 1; }
+"$game" --help | grep -q -- "--haptics-debug .*vibration" || { echo "--help does not tell of --haptics-debug"; exit 1; }
+
 "$game" --help | grep -q "fixed 1/60 s per frame" || { echo "--help does not say that --script runs on a fixed step"; exit 1; }
 "$game" --help | grep -q -- "--mute .*no sound device is opened" || { echo "--help does not tell of --mute"; exit 1; }
 
@@ -106,7 +117,10 @@ done <<TABLE
 --msaa: '3' is not one of 0, 2, 4, 8|--msaa 3
 --stats takes no value|--stats=yes
 --mute takes no value|--mute=1
+--haptics-debug takes no value|--haptics-debug=1
 --content: the value is empty: give the game's content folder|--content <empty>
+--lang: 'german' is not a language code: give a language such as ja, or a language and region such as de-DE or pt-BR|--lang german
+--lang: 'de-' is not a language code|--lang de-
 --scene: 'nope' is not a gallery scene: give one of overview, stage|--scene nope
 --scene: '' is not a gallery scene|--scene <empty>
 --content $work/none is not a folder|--content $work/none
@@ -127,6 +141,6 @@ grep -qF "[SceneManager::onSceneLoadingComplete] Scenename: stage" "$work/galler
 
 # The edges of the ranges are taken.
 mkdir -p "$work/edge"
-"$game" --frames 1 --mute --window 64x64 --msaa 0 --seed 18446744073709551615 --data-dir "$work/edge" > "$work/edge.log" 2>&1 ||
+"$game" --frames 1 --mute --window 64x64 --msaa 0 --seed 18446744073709551615 --lang pt_BR --data-dir "$work/edge" > "$work/edge.log" 2>&1 ||
   { echo "the edges of the ranges were refused:"; cat "$work/edge.log"; exit 1; }
 echo "borderline: scripted and bot runs repeat frame for frame; no sound device is one warning; no display and every bad option value are one line, exit code 2"

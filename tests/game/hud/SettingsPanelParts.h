@@ -30,6 +30,9 @@ struct SettingsPanelParts {
     engine::Image* switchFill = nullptr;
     engine::Text* switchWord = nullptr;
     engine::RectTransform* knob = nullptr;
+    engine::Toggle* hapticSwitch = nullptr;
+    engine::Text* hapticWord = nullptr;
+    engine::RectTransform* hapticKnob = nullptr;
 
     static SettingsPanelParts find() {
         SettingsPanelParts parts;
@@ -47,6 +50,11 @@ struct SettingsPanelParts {
         parts.knob = engine::rectTransformOf(at(*parts.panel, "Panel/Card/Rows/Sound/Switch/Knob"));
         if (!parts.soundSwitch || !parts.switchFill || !parts.switchWord || !parts.knob)
             throw std::logic_error("[SettingsPanelParts::find] The sound switch lacks its toggle, fill, word or knob.");
+        parts.hapticSwitch = at(*parts.panel, "Panel/Card/Rows/Haptics/Switch").getComponent<engine::Toggle>();
+        parts.hapticWord = at(*parts.panel, "Panel/Card/Rows/Haptics/Switch/State").getComponent<engine::Text>();
+        parts.hapticKnob = engine::rectTransformOf(at(*parts.panel, "Panel/Card/Rows/Haptics/Switch/Knob"));
+        if (!parts.hapticSwitch || !parts.hapticWord || !parts.hapticKnob)
+            throw std::logic_error("[SettingsPanelParts::find] The haptics switch lacks its toggle, word or knob.");
         return parts;
     }
 

@@ -14,6 +14,7 @@
 #include "game/sim/BotPlayer.h"
 
 #include "framework/core/Dispatcher.h"
+#include "framework/haptics/HapticManager.h"
 #include "framework/core/EventHandler.h"
 #include "framework/core/TovikConstants.h"
 #include "framework/persistence/BaseDatabase.h"
@@ -25,6 +26,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputModule.h"
 #include "engine/input/ScriptedInputDriver.h"
+#include "engine/platform/AndroidDevice.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Screen.h"
@@ -42,6 +44,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -85,7 +89,8 @@ class SettingsPanelTest : public ::testing::Test {
 protected:
     SettingsPanelTest() {
         dataDir = fs::temp_directory_path() /
-                  ("borderline-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("borderline-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                   std::to_string(::getpid()));
         fs::remove_all(dataDir);
         fs::create_directories(dataDir);
         engine::DataDirectory::setOverride(dataDir);
@@ -147,11 +152,13 @@ protected:
     }
 
     static DataSO& record() { return dynamic_cast<DataSO&>(*Tovik::BaseDatabase::instance()->getDatabaseSO()); }
-    std::optional<bool> savedSound() const {
+    std::optional<bool> savedSound() const { return savedFlag("sound"); }
+    std::optional<bool> savedFlag(const char* name) const {
         std::string bytes;
         if (!engine::readWholeFile(dataDir / "savedata" / "DataSO_0.sdata", bytes)) return std::nullopt;
-        return nlohmann::json::parse(Tovik::SaveFileCodec::decode(bytes)).at("sound").get<bool>();
+        return nlohmann::json::parse(Tovik::SaveFileCodec::decode(bytes)).at(name).get<bool>();
     }
+    static bool hapticsActive() { return Tovik::HapticManager::instance()->isActive(); }
     static engine::GameObject& goToWar() {
         for (engine::Button* b : engine::findObjectsOfType<engine::Button>(true))
             if (b->gameObject().name() == BotPlayer::GO_TO_WAR_BUTTON) return b->gameObject();
@@ -239,6 +246,60 @@ TEST_F(SettingsPanelTest, ARestartTellsTheSavedChoiceAndTheSwitchShowsIt) {
     EXPECT_TRUE(errors().empty()) << testing::PrintToString(errors());
 }
 
+TEST_F(SettingsPanelTest, TheHapticsSwitchSavesTheRecordsFlagAndSetsTheHapticManager) {
+    bootOnTheMap();
+    EXPECT_TRUE(hapticsActive()) << "a first launch is felt";
+    click(*parts.gear);
+    ASSERT_TRUE(isOpen());
+    EXPECT_TRUE(parts.hapticSwitch->isOn());
+    EXPECT_EQ(parts.hapticWord->text(), "ON");
+    EXPECT_FALSE(boxOf(parts.hapticSwitch->gameObject()).overlaps(boxOf(parts.soundSwitch->gameObject())))
+        << "the rows are laid out one under the other as soon as the panel opens";
+
+    click(parts.hapticSwitch->gameObject());
+    EXPECT_TRUE(record().disableHaptic);
+    EXPECT_EQ(savedFlag("disableHaptic"), true) << "saved at once";
+    EXPECT_FALSE(hapticsActive());
+    EXPECT_EQ(parts.hapticWord->text(), "OFF");
+    EXPECT_EQ(parts.hapticKnob->anchorMin().x, 0.0f) << "off: the knob at the left end";
+    EXPECT_TRUE(record().sound) << "the sound row is another setting";
+    EXPECT_THAT(heard, ElementsAre(true)) << "the haptics row tells nothing of the sound";
+    const std::size_t before = engine::android::AndroidDevice::current().vibrations().size();
+    Tovik::HapticManager::Feedback(Tovik::HapticFeedbackType::FeedbackHeavy);
+    EXPECT_EQ(engine::android::AndroidDevice::current().vibrations().size(), before) << "switched off, nothing is felt";
+
+    click(parts.hapticSwitch->gameObject());
+    EXPECT_FALSE(record().disableHaptic);
+    EXPECT_EQ(savedFlag("disableHaptic"), false);
+    EXPECT_TRUE(hapticsActive());
+    EXPECT_EQ(parts.hapticWord->text(), "ON");
+    EXPECT_EQ(parts.hapticKnob->anchorMin().x, 1.0f);
+    EXPECT_TRUE(errors().empty()) << testing::PrintToString(errors());
+}
+
+TEST_F(SettingsPanelTest, ARestartKeepsTheHapticsChoiceOnTheManagerAndTheSwitch) {
+    bootOnTheMap();
+    click(*parts.gear);
+    click(parts.hapticSwitch->gameObject());
+    ASSERT_EQ(savedFlag("disableHaptic"), true);
+
+    boot();  // a new World on the same data directory
+    frames(1);
+    EXPECT_FALSE(hapticsActive());
+    frames(150);
+    click(*parts.gear);
+    ASSERT_TRUE(isOpen());
+    EXPECT_FALSE(parts.hapticSwitch->isOn());
+    EXPECT_EQ(parts.hapticWord->text(), "OFF");
+    EXPECT_TRUE(parts.soundSwitch->isOn());
+
+    click(parts.hapticSwitch->gameObject());
+    boot();
+    frames(1);
+    EXPECT_TRUE(hapticsActive());
+    EXPECT_TRUE(errors().empty()) << testing::PrintToString(errors());
+}
+
 TEST_F(SettingsPanelTest, ItClosesByItsButtonThePressOutsideTheGearAndEscapeButNotByAPressOnTheCard) {
     bootOnTheMap();
     const struct {
@@ -317,7 +378,8 @@ TEST_F(SettingsPanelTest, ThePanelFitsAPortraitPhoneAndALandscapeScreenClearOfTh
         EXPECT_FALSE(gear.overlaps(card));
         EXPECT_GT(gear.y1, whole.y1 * 0.95f) << "the gear sits in the top right corner " << gear;
         EXPECT_GT(gear.x1, whole.x1 * 0.95f) << "the gear sits in the top right corner " << gear;
-        for (const engine::GameObject* control : {parts.gear, parts.close, &parts.soundSwitch->gameObject()}) {
+        for (const engine::GameObject* control :
+             {parts.gear, parts.close, &parts.soundSwitch->gameObject(), &parts.hapticSwitch->gameObject()}) {
             const ScreenBox box = boxOf(*control);
             EXPECT_GE(std::min(box.width(), box.height()), 50.0f) << control->name() << " " << box;
         }

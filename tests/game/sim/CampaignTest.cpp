@@ -30,7 +30,8 @@ class CampaignTest : public ::testing::Test {
 protected:
     CampaignTest() {
         dataDir = fs::temp_directory_path() /
-                  ("borderline-campaign-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("borderline-campaign-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                   std::to_string(::getpid()));
         fs::remove_all(dataDir);
         fs::create_directories(dataDir);
     }

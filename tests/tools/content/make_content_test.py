@@ -176,6 +176,40 @@ class TablesTest(unittest.TestCase):
         self.assertEqual(sorted(effect for effect, _ in mc.SOUND_EFFECTS), sorted(n for n in numbers if n != "NoSound"))
 
 
+    def test_the_text_tables_refuse_what_a_language_file_cannot_hold(self):
+        self.assertEqual(mc.localization_problems(), [])
+        keys = [(1, "PLAY"), (2, "QUIT")]
+        cases = [
+            ({"de": {"PLAY": "SPIELEN"}}, "TRANSLATIONS['de']: no text for 'QUIT'; add one"),
+            ({"de": {"PLAY": "SPIELEN", "QUIT": "ENDE", "HELP": "HILFE"}},
+             "TRANSLATIONS['de']: 'HELP' is not in TEXT_KEYS; add it there or drop it"),
+            ({"de": {"PLAY": "SPIELEN", "QUIT": "EN\nDE"}}, "TRANSLATIONS['de']['QUIT']: a text is one line, not empty"),
+            ({"de": {"PLAY": "SPIELEN", "QUIT": ""}}, "TRANSLATIONS['de']['QUIT']: a text is one line, not empty"),
+            ({"pt_BR": {"PLAY": "JOGAR", "QUIT": "SAIR"}}, "TRANSLATIONS: 'pt_BR' is not a language code such as 'de' or 'pt-BR'"),
+        ]
+        for translations, problem in cases:
+            with self.subTest(problem=problem):
+                self.assertEqual(mc.localization_problems(keys, translations), [problem])
+        self.assertIn("TEXT_KEYS: the identifiers must be distinct whole numbers from 1; give a new text the next one",
+                      mc.localization_problems([(1, "PLAY"), (1, "QUIT")], {}))
+        self.assertIn("TEXT_KEYS: a lookup key is listed twice; list each text once",
+                      mc.localization_problems([(1, "PLAY"), (2, "PLAY")], {}))
+
+    def test_every_language_file_pairs_each_identifier_with_its_text_on_rows_without_a_final_line_feed(self):
+        with tempfile.TemporaryDirectory(prefix="borderline-content-") as folder:
+            mc.generate(mc.default_tables(), folder)
+            keys = open(os.path.join(folder, "localization", "keys.csv"), encoding="utf-8", newline="").read()
+            self.assertEqual(keys.split("\n"), [f"{n},{k}" for n, k in mc.TEXT_KEYS])
+            for code, table in mc.TRANSLATIONS.items():
+                with self.subTest(code=code):
+                    text = open(os.path.join(folder, "localization", f"{code}.csv"), encoding="utf-8", newline="").read()
+                    self.assertFalse(text.endswith("\n"))
+                    rows = [row.split(",", 1) for row in text.split("\n")]
+                    self.assertEqual(rows, [[str(n), table[k]] for n, k in mc.TEXT_KEYS])
+            asset = json.load(open(os.path.join(folder, "data", "Localization.json")))
+            self.assertEqual(asset["fields"]["csvFiles"], [f"localization/{code}.csv" for code in mc.TRANSLATIONS])
+
+
 class WritingTest(unittest.TestCase):
     """The script run as a user runs it, from a copy of the repository's layout in a temporary folder."""
 

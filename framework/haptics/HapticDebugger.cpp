@@ -1,0 +1,7 @@
+#include "framework/haptics/HapticDebugger.h"
+
+namespace Tovik {
+
+void HapticDebugger::Feedback(HapticFeedbackType) {}
+
+}  // namespace Tovik

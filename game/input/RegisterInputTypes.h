@@ -1,0 +1,3 @@
+#pragma once
+// The touch-input components, for content files to name.
+void registerInputTypes();
