@@ -69,7 +69,7 @@ def aggregate(records):
             "continent": continent + 1,
             "land": land + 1,
             "campaign_land": number[(continent, land)],
-            "ai_factor": battles[0]["aiFactor"],
+            "ai_factor": round(battles[0]["aiFactor"], 3),  # printed from a float: 3.6 comes as 3.5999999
             "skill": skill,
             "plays": len(battles),
             "wins": wins,

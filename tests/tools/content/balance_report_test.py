@@ -36,7 +36,7 @@ class FiguresTest(unittest.TestCase):
 
     def test_rows_count_each_land_and_skill_apart_in_campaign_order(self):
         records = [
-            battle(1, 0, 0.6, "ENEMY", 30.0, throws=10, theirs=8, ai=3.5),
+            battle(1, 0, 0.6, "ENEMY", 30.0, throws=10, theirs=8, ai=3.5999999046325684),
             battle(0, 1, 0.6, "PLAYER", 10.0, throws=5, theirs=1, ai=1.5),
             battle(0, 1, 0.6, "ENEMY", 20.0, throws=7, theirs=3, ai=1.5),
             battle(0, 1, 0.3, "NONE", 300.0, throws=1, theirs=9, timed_out=True, ai=1.5),
@@ -53,6 +53,7 @@ class FiguresTest(unittest.TestCase):
         self.assertEqual((land["mean_seconds"], land["p95_seconds"], land["max_seconds"]), (23.33, 38.0, 40.0))
         self.assertEqual((land["mean_throws"], land["mean_opponent_throws"]), (6.0, 2.0))
         self.assertEqual(set(rows[2]), set(br.COLUMNS))
+        self.assertEqual(rows[2]["ai_factor"], 3.6)
 
     def test_the_table_has_a_line_per_land_and_says_where_a_skill_never_came(self):
         rows = br.aggregate([battle(0, 0, 0.3, "PLAYER", 12.0), battle(0, 0, 0.9, "PLAYER", 4.0),
@@ -116,7 +117,7 @@ class TinyRunTest(unittest.TestCase):
                 self.assertLessEqual(float(r["p95_seconds"]), float(r["max_seconds"]))
                 self.assertGreaterEqual(float(r["p95_seconds"]), min(seconds))
                 self.assertAlmostEqual(float(r["mean_throws"]), sum(b["playerThrows"] for b in played) / len(played), places=2)
-                self.assertEqual(float(r["ai_factor"]), played[0]["aiFactor"])
+                self.assertAlmostEqual(float(r["ai_factor"]), played[0]["aiFactor"], places=3)
                 self.assertEqual(int(r["timed_out"]), sum(b["timedOut"] for b in played))
 
     def test_the_plots_are_png_images(self):
