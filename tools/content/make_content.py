@@ -149,10 +149,9 @@ def ai_factor(land_number, land_count):
 def groups_per_side(land_number, land_count):
     """(the player's, the opponent's). Three a side: with more, a battle is a race that the quicker thrower
     always wins, slowly; with three, a slower player still wins some and no battle drags on. On the first land
-    the opponent has none of its own: it throws back what lands on its side, and a player learning to throw
-    never sees their half fill up."""
+    the opponent has one, so that a player learning to throw never sees their half fill up."""
     if land_number == 0:
-        return 3, 0
+        return 3, 1
     return 3, 3
 
 

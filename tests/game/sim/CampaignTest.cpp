@@ -116,9 +116,7 @@ TEST_F(CampaignTest, AnIdlePlayerOnTheTutorialLandTimesOutWithoutAnEnd) {
     EXPECT_TRUE(battles[0].tutorial);
     EXPECT_TRUE(battles[0].timedOut);
     EXPECT_EQ(battles[0].winner, Teams::NONE);
-    // Its ground is empty all along (it has no group of its own there and an idle player sends it none), which
-    // would end any other land at once.
-    EXPECT_EQ(battles[0].opponentThrows, 0);
+    EXPECT_GT(battles[0].opponentThrows, 0) << "the opponent plays on the tutorial land, it just cannot win";
 }
 
 TEST_F(CampaignTest, TheFirstSaveHoldsTheProgressRecordInTheFileLayout) {
