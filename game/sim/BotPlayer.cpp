@@ -11,6 +11,7 @@
 #include "engine/core/Objects.h"
 #include "engine/core/Transform.h"
 #include "engine/input/ScriptedInputDriver.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr float MAX_PULL = 25.0f;  // the throw's longest aim: a pull beyond it adds nothing
-constexpr int DRAG_FRAMES = 8;     // a finger takes a few frames to pull back
 
 glm::vec2 rectCentre(const engine::RectTransform& rect) {
     auto corners = rect.getWorldCorners();
@@ -50,6 +50,28 @@ bool hitsObject(const glm::vec2& point, const engine::GameObject& target) {
     return false;
 }
 
+glm::vec3 turned(const glm::vec3& direction, float degrees) {
+    const float a = glm::radians(degrees);
+    return {direction.x * std::cos(a) - direction.z * std::sin(a), 0.0f, direction.x * std::sin(a) + direction.z * std::cos(a)};
+}
+
+// The turn from straight across to the nearest way over the line that no obstacle blocks, as a person sees a
+// post in the way and throws past it. Rays from the disc's middle and both its edges, against everything
+// but the groups (they move) and as far as the line along that way; straight across when none is clear.
+float clearWay(const glm::vec3& centre, float radius, const glm::vec3& across, float toLine) {
+    constexpr int GROUP_LAYER_MASK = 1 << 9;
+    for (float degrees : {0.0f, 12.0f, -12.0f, 24.0f, -24.0f, 36.0f, -36.0f}) {
+        const glm::vec3 way = turned(across, degrees);
+        const glm::vec3 side(-way.z, 0.0f, way.x);
+        const float length = toLine / std::cos(glm::radians(degrees)) + radius;
+        bool blocked = false;
+        for (float offset : {0.0f, radius, -radius})
+            if (engine::Physics::raycast(engine::Ray(centre + side * offset, way), length, ~GROUP_LAYER_MASK)) blocked = true;
+        if (!blocked) return degrees;
+    }
+    return 0.0f;
+}
+
 }  // namespace
 
 BotPlayer::BotPlayer(std::shared_ptr<engine::ScriptedInputDriver> input, BotSettings settings)
@@ -58,10 +80,16 @@ BotPlayer::BotPlayer(std::shared_ptr<engine::ScriptedInputDriver> input, BotSett
 }
 
 std::uint64_t BotPlayer::reactionFrames() {
-    // From about 1.5 s at skill 0 down to a fifth of a second at skill 1, with some spread.
-    const double mean = 90.0 - 78.0 * _settings.skill;
+    // Finding a ready group and the line to throw over: about 1.6 s at skill 0, a first-time player, down to
+    // half a second at skill 1, a practised one, with some spread. Faster than that no person keeps up.
+    const double mean = 96.0 - 66.0 * _settings.skill;
     std::uniform_real_distribution<double> spread(0.6, 1.4);
     return static_cast<std::uint64_t>(std::max(1.0, mean * spread(_random)));
+}
+
+int BotPlayer::dragFrames() const {
+    // A finger pulls a slingshot back in a quarter to half a second, quicker with practice.
+    return static_cast<int>(std::lround(27.0 - 12.0 * _settings.skill));
 }
 
 void BotPlayer::think() {
@@ -74,7 +102,7 @@ void BotPlayer::think() {
             if (pressButton(REPLAY_BUTTON) || pressButton(GO_TO_WAR_BUTTON)) _busyUntil = frame + 2 + reactionFrames();
             break;
         case GameState::PLAYING:
-            if (!_settings.idle && startThrow()) _busyUntil = frame + DRAG_FRAMES + 2 + reactionFrames();
+            if (!_settings.idle && startThrow()) _busyUntil = frame + dragFrames() + 2 + reactionFrames();
             break;
         default:
             // The game-over panel may be up whatever the state; the replay button is pressed when seen.
@@ -142,13 +170,13 @@ bool BotPlayer::startThrow() {
     const glm::vec3 grip = camera->worldToScreenPoint(centre);
     if (!onScreen(grip)) return false;
 
-    // Pull straight back from the line, the aim strays with low skill.
+    // Pull straight back from the line, or past what stands in the way; the aim strays with low skill.
     std::normal_distribution<float> stray(0.0f, static_cast<float>((1.0 - _settings.skill) * 25.0));
     std::uniform_real_distribution<float> strength(0.55f + 0.4f * static_cast<float>(_settings.skill), 1.0f);
-    const float angle = glm::radians(std::clamp(stray(_random), -60.0f, 60.0f));
     const glm::vec3 across = glm::normalize(glm::vec3(forward.x, 0.0f, forward.z));
-    const glm::vec3 aim(across.x * std::cos(angle) - across.z * std::sin(angle), 0.0f,
-                        across.x * std::sin(angle) + across.z * std::cos(angle));
+    const float radius = 0.5f * chosen->transform().lossyScale().x;  // the disc's collider is half a unit wide, scaled
+    const float way = clearWay(centre, radius, across, best);
+    const glm::vec3 aim = turned(across, std::clamp(way + stray(_random), -60.0f, 60.0f));
     float pull = MAX_PULL * 1.1f * strength(_random);
 
     // The finger point must stay on the screen: shorten the pull until it does.
@@ -163,11 +191,12 @@ bool BotPlayer::startThrow() {
 
     const std::uint64_t frame = _input->nextFrame();
     _input->pointerDown(frame, glm::vec2(grip));
-    for (int i = 1; i <= DRAG_FRAMES; ++i) {
-        const float t = static_cast<float>(i) / DRAG_FRAMES;
+    const int drag = dragFrames();
+    for (int i = 1; i <= drag; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(drag);
         _input->pointerMove(frame + static_cast<std::uint64_t>(i), glm::vec2(grip) + (glm::vec2(release) - glm::vec2(grip)) * t);
     }
-    _input->pointerUp(frame + DRAG_FRAMES + 1);
+    _input->pointerUp(frame + static_cast<std::uint64_t>(drag) + 1);
     _gesture = Gesture::Dragging;
     ++_throwsReleased;
     return true;

@@ -3,7 +3,8 @@
 // person does (buttons where they are drawn, groups where the camera shows them) and acts only through
 // the scripted input driver, so every press goes down the same input path as a finger's.
 //
-// Skill (0 to 1) sets how long it takes to react and how far its pulls stray from the line's normal.
+// Skill (0 to 1) sets how long it takes to react, how fast it pulls and how far its pulls stray from the
+// line's normal: a throw every 2 s or so at skill 0, a first-time player, to one every 0.8 s at skill 1.
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -50,6 +51,8 @@ private:
     bool startThrow();
     // Frames to wait before acting, drawn from the skill.
     std::uint64_t reactionFrames();
+    // Frames from the press to the release of a throw.
+    int dragFrames() const;
 
     std::shared_ptr<engine::ScriptedInputDriver> _input;
     BotSettings _settings;

@@ -112,11 +112,13 @@ GROUP_MASS = 1.0
 # Position y and every rotation frozen: groups slide on the arena floor like pucks.
 GROUP_CONSTRAINTS = 4 | 16 | 32 | 64
 
-AI_FORCE_FACTOR = 110.0  # the opponent's launch speed: carries a group from its back row over the line
-# The opponent's base pauses: it aims for up to 0.8 s and waits up to 1.2 s between throws; from
-# aiFactor 4.5 on it halves both.
-AI_DELAY_TO_THROW = 0.8
-AI_DELAY_TO_SELECT = 1.2
+AI_FORCE_FACTOR = 250.0  # the opponent's launch speed: a full throw, as hard as the player's
+# The opponent's base pauses: it aims for AI_DELAY_TO_THROW x (5 - aiFactor) and waits AI_DELAY_TO_SELECT x
+# (5 - aiFactor) between throws, the factor held between 0.5 and the base itself. The lands' aiFactor stays
+# inside the span where neither bound holds (AI_FACTORS), so every land is a little quicker than the one before.
+AI_DELAY_TO_THROW = 1.4
+AI_DELAY_TO_SELECT = 1.4
+AI_FACTORS = (5.0 - min(AI_DELAY_TO_THROW, AI_DELAY_TO_SELECT), 4.5)  # the first land's and the last land's
 
 SCREEN_REFERENCE = [1080, 1920]
 
@@ -137,26 +139,41 @@ MIN_LAND_COLOUR_GAP = 0.15
 # when lands are added or removed: the ramp spans the whole campaign, from the first land to the last.
 
 def ai_factor(land_number, land_count):
-    """1 on the first land, 5 on the last, in quarter steps."""
+    """From AI_FACTORS[0] on the first land to AI_FACTORS[1] on the last, in even steps."""
     if land_count <= 1:
-        return 1.0
-    return round((1.0 + 4.0 * land_number / (land_count - 1)) * 4.0) / 4.0
+        return AI_FACTORS[0]
+    easiest, hardest = AI_FACTORS
+    return round(easiest + (hardest - easiest) * land_number / (land_count - 1), 3)
 
 
 def groups_per_side(land_number, land_count):
-    return 3 + round(5 * land_number / max(1, land_count - 1))
+    """(the player's, the opponent's). Three a side: with more, a battle is a race that the quicker thrower
+    always wins, slowly; with three, a slower player still wins some and no battle drags on. On the first land
+    the opponent has one, so that a player learning to throw never sees their half fill up."""
+    if land_number == 0:
+        return 3, 1
+    return 3, 3
 
 
 def group_size_floor(land_number, land_count):
-    """The smallest group of a land; a group holds up to four characters more, never over ten."""
+    """The smallest group of a land; a group holds up to four characters more, never over ten: the crowds
+    grow over the campaign, and so do the discs they stand on, a little: big discs knock the player's over."""
     return 4 + round(2 * land_number / max(1, land_count - 1))
 
 
-def obstacle_pairs(land_number):
-    """Pairs of obstacles, one in each half: from the fifth land on, one more every fourth land."""
+def front_row(land_number):
+    """How far the first row of groups stands from the line. On the first land the player's throws go at half
+    speed: its groups stand close enough that a full pull carries them well over."""
+    return 4.5 if land_number == 0 else 7.0
+
+
+def obstacle_pairs(land_number, land_count):
+    """Pairs of obstacles, one in each half, near the line: from the fifth land on, one more every second land,
+    three at most. They shelter the player's side more than the opponent's, which throws at the line's middle
+    whatever stands there while a player throws past them: more would make later lands easier."""
     if land_number < 4:
         return 0
-    return min(MAX_OBSTACLE_PAIRS, 1 + (land_number - 4) // 4)
+    return min(MAX_OBSTACLE_PAIRS - 1, 1 + (land_number - 4) // 2)
 
 
 # ---------------------------------------------------------------------------------------------- random draws
@@ -893,19 +910,19 @@ def land_entries(tables, continent_name, land_index, global_index, enemy_country
         ])
 
     # Groups: rows on each side, away from the line.
-    sides = groups_per_side(global_index, global_count)
-    assert sides <= MAX_GROUPS_PER_SIDE
+    counts = groups_per_side(global_index, global_count)  # (the player's, the opponent's)
+    assert max(counts) <= MAX_GROUPS_PER_SIDE
     smallest = group_size_floor(global_index, global_count)
     groups = []
     group_paths = []
     for side, (sign, group_type) in enumerate(((-1, 0), (1, 1))):
         per_row = 4
-        for g in range(sides):
+        for g in range(counts[side]):
             r, c = divmod(g, per_row)
-            in_row = min(per_row, sides - r * per_row)
+            in_row = min(per_row, counts[side] - r * per_row)
             ux, uz, usize = draws.groups[side][g]
             x = (c - (in_row - 1) / 2) * (ARENA_WIDTH - 6) / per_row + between(-0.6, 0.6, ux)
-            z = sign * (7.0 + r * 7.5 + between(-0.8, 0.8, uz))
+            z = sign * (front_row(global_index) + r * 7.5 + between(-0.8, 0.8, uz))
             gname = f"{'Player' if group_type == 0 else 'Opponent'} {g + 1}"
             size = min(10, smallest + int(usize * 5))
             groups.append({"template": "templates/Group.json", "name": gname,
@@ -931,7 +948,7 @@ def land_entries(tables, continent_name, land_index, global_index, enemy_country
 
     # Obstacles: posts and blocks in each half, clear of the line and the start rows.
     obstacles = []
-    for pair in draws.obstacles[:obstacle_pairs(global_index)]:
+    for pair in draws.obstacles[:obstacle_pairs(global_index, global_count)]:
         for sign, (ux, uz, ukind, uw, ud) in zip((-1, 1), pair):
             x = between(-half_w + 4, half_w - 4, ux)
             z = sign * between(3.0, 5.0, uz)

@@ -73,7 +73,9 @@ TEST_F(CampaignTest, TheBotPlaysEveryContinentAndTheProgressWrapsToTheFirstLand)
     EXPECT_EQ(battles.front().land, 0);
     EXPECT_TRUE(battles.front().tutorial);
     int highestContinent = 0;
+    float hardest = 0.0f;
     for (const BattleRecord& b : battles) {
+        hardest = std::max(hardest, b.aiFactor);
         EXPECT_FALSE(b.timedOut) << "battle " << b.battle;
         EXPECT_NE(b.winner, Teams::NONE) << "battle " << b.battle;
         EXPECT_GE(b.aiFactor, 1.0f);
@@ -81,7 +83,8 @@ TEST_F(CampaignTest, TheBotPlaysEveryContinentAndTheProgressWrapsToTheFirstLand)
         highestContinent = std::max(highestContinent, b.continent);
     }
     EXPECT_GE(highestContinent, 2) << "the campaign has three continents at least";
-    EXPECT_EQ(battles.back().aiFactor, 5.0f) << "the last land is the hardest";
+    EXPECT_EQ(battles.back().aiFactor, hardest) << "the last land is the hardest";
+    EXPECT_LT(battles.front().aiFactor, hardest);
     EXPECT_EQ(summary.savedContinent, 0);
     EXPECT_EQ(summary.savedLandId, 0);
 }

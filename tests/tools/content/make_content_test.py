@@ -431,7 +431,7 @@ class StabilityTest(unittest.TestCase):
         # The difficulty follows the place in the whole campaign and moves by design; held still here,
         # what is left to move is only what the new land touches.
         held = [mock.patch.object(mc, "ai_factor", return_value=3.0),
-                mock.patch.object(mc, "groups_per_side", return_value=mc.MAX_GROUPS_PER_SIDE),
+                mock.patch.object(mc, "groups_per_side", return_value=(mc.MAX_GROUPS_PER_SIDE,) * 2),
                 mock.patch.object(mc, "group_size_floor", return_value=5),
                 mock.patch.object(mc, "obstacle_pairs", return_value=mc.MAX_OBSTACLE_PAIRS)]
         for patch in held:
@@ -455,7 +455,7 @@ class StabilityTest(unittest.TestCase):
     def test_a_lands_layout_does_not_shift_with_what_its_place_asks_for(self):
         # The fewest and the most groups and obstacles: what both have in common is drawn the same.
         def lands_with(groups, pairs):
-            with mock.patch.object(mc, "groups_per_side", return_value=groups), \
+            with mock.patch.object(mc, "groups_per_side", return_value=(groups, groups)), \
                  mock.patch.object(mc, "obstacle_pairs", return_value=pairs):
                 files = generated(shipped())
             return [land for continent, _ in shipped().continents for land in continent_lands(files, continent).values()]
