@@ -69,7 +69,7 @@ nlohmann::ordered_json summaryJson(const CampaignSummary& s) {
     return j;
 }
 
-// The option's bounds. A full pass is at most CampaignRunner::MAX_BATTLES; a soak runs a few thousand.
+// The options' bounds. A full pass is at most --pass-limit battles (1000 by default); a soak runs a few thousand.
 constexpr std::uint64_t MOST_BATTLES = 1'000'000;
 constexpr double MOST_BATTLE_SECONDS = 86'400.0;
 
@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
     std::optional<std::string> contentDir;
     std::uint64_t seed = 1;
     std::optional<int> battles;
+    int passLimit = CampaignOptions{}.passLimit;
     std::string player = "bot";
     double skill = 0.6;
     double maxBattleSeconds = 300.0;
@@ -142,6 +143,9 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Directory for saves and preferences")->required()->type_name("DIR")->check(apps::directoryToUse());
     app.add_option("--seed", seed, "Random seed (default 1)")->check(apps::wholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
     app.add_option("--battles", battles, "Stop after N finished battles (default: one full pass)")->check(apps::wholeNumber(1, MOST_BATTLES));
+    app.add_option("--pass-limit", passLimit, "A full pass stops after N battles at most (default 1000)")
+        ->check(apps::wholeNumber(1, MOST_BATTLES))
+        ->excludes("--battles");
     app.add_option("--player", player, "bot or idle (idle never throws)")->check(apps::oneOf({"bot", "idle"}));
     app.add_option("--bot-skill", skill, "Bot skill from 0 to 1: aim scatter and reaction time")->check(apps::number(0.0, 1.0));
     app.add_option("--max-battle-seconds", maxBattleSeconds, "Game seconds after which a battle times out (default 300)")
@@ -189,6 +193,7 @@ int main(int argc, char** argv) {
     options.contentDir = content;
     options.seed = seed;
     options.battles = battles;
+    options.passLimit = passLimit;
     options.bot.skill = skill;
     options.bot.idle = player == "idle";
     options.maxBattleSeconds = maxBattleSeconds;

@@ -29,6 +29,8 @@ public:
     // with it, and the throw hint retires at the first.
     static int throwCount() { return _throwCount; }
 
+    // The pull that gives the fastest throw; a longer one adds nothing.
+    float maxForceLength() const { return _maxForceLenght; }
     bool isSelected() const { return _isSelected; }
     engine::Transform* selectedGroup() const { return _selectedGroup.get(); }
     engine::Transform* arrowHead() const { return _arrowHead.get(); }

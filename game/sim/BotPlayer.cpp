@@ -2,6 +2,7 @@
 
 #include "game/battle/ControlGroup.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/GroupController.h"
 #include "game/map/LevelHandler.h"
 #include "game/map/LevelItem.h"
 #include "game/map/LevelManager.h"
@@ -25,8 +26,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr float MAX_PULL = 25.0f;  // the throw's longest aim: a pull beyond it adds nothing
 
 glm::vec2 rectCentre(const engine::RectTransform& rect) {
     auto corners = rect.getWorldCorners();
@@ -177,7 +176,10 @@ bool BotPlayer::startThrow() {
     const float radius = 0.5f * chosen->transform().lossyScale().x;  // the disc's collider is half a unit wide, scaled
     const float way = clearWay(centre, radius, across, best);
     const glm::vec3 aim = turned(across, std::clamp(way + stray(_random), -60.0f, 60.0f));
-    float pull = MAX_PULL * 1.1f * strength(_random);
+    // A full pull goes a little past the longest aim that counts, as a finger does.
+    const GroupController* controller = engine::findObjectOfType<GroupController>();
+    if (!controller) return false;
+    float pull = controller->maxForceLength() * 1.1f * strength(_random);
 
     // The finger point must stay on the screen: shorten the pull until it does.
     glm::vec3 release;

@@ -127,7 +127,7 @@ CampaignSummary CampaignRunner::run(const BattleHandler& onBattle, const Problem
     GameState previous = GameManager::gameState();
     int highestContinent = -1;
     std::optional<double> stopAt;  // game time at which the run ends, once the stop rule has held
-    const int battleLimit = _options.battles.value_or(MAX_BATTLES);
+    const int battleLimit = _options.battles.value_or(_options.passLimit);
 
     auto finish = [&](Teams winner, bool timedOut) {
         BattleRecord record = *current;

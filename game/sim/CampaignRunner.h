@@ -17,6 +17,7 @@ struct CampaignOptions {
     std::filesystem::path contentDir;    // the game's content folder
     std::uint64_t seed = 1;
     std::optional<int> battles;          // stop after this many finished battles; default: one full pass
+    int passLimit = 1000;                // a full pass stops after this many battles at most
     BotSettings bot;
     double maxBattleSeconds = 300.0;     // game seconds of fighting after which a battle counts as timed out
     int screenWidth = 540;               // a phone held upright
@@ -54,8 +55,6 @@ struct CampaignSummary {
 
 class CampaignRunner {
 public:
-    // A full pass ends when the progress wraps, or after this many battles at most.
-    static constexpr int MAX_BATTLES = 1000;
 
     explicit CampaignRunner(CampaignOptions options);
 

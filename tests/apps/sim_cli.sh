@@ -34,6 +34,10 @@ grep -q '"battle":1,"continent":0,"land":3' "$work/again.json" || { echo "the se
 [ "$(grep -cE '^\{"memory":\{"battles":(2|4),"residentKB":[1-9][0-9]*\}\}$' "$work/m.json")" -eq 2 ] ||
   { echo "--memory-every 2 over 4 battles should give two memory lines:"; cat "$work/m.json"; exit 1; }
 
+# --pass-limit: a full pass that has not wrapped by then stops after N battles.
+"$sim" --data-dir "$work/p" --pass-limit 2 --json > "$work/p.json"
+[ "$(grep -c '"battle":' "$work/p.json")" -eq 2 ] || { echo "--pass-limit 2 should stop the pass after two battles:"; cat "$work/p.json"; exit 1; }
+
 # Always silent: it says so, and it does not even link a sound library.
 "$sim" --help | grep -q "always silent (it opens no sound device)" || { echo "--help does not say that the simulator is silent"; exit 1; }
 ! ldd "$sim" | grep -q libopenal || { echo "borderline-sim links OpenAL"; exit 1; }
@@ -90,6 +94,8 @@ done <<TABLE
 --battles: 2.5 is not a whole number: give a whole number from 1 to 1000000|--battles 2.5
 --battles: 1000001 is out of range|--battles 1000001
 --battles needs a value|--battles
+--pass-limit: 0 is out of range: give a whole number from 1 to 1000000|--pass-limit 0
+--battles excludes --pass-limit|--battles 3 --pass-limit 2
 --player: 'robot' is not one of bot, idle|--player robot
 --bot-skill: 2 is out of range: give a number from 0 to 1|--bot-skill 2
 --bot-skill: -0.1 is out of range: give a number from 0 to 1|--bot-skill -0.1

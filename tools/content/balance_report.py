@@ -3,8 +3,8 @@
 per land and skill go into DIR/balance.csv, with two plots made with matplotlib: the win rate per land and
 skill as a heat map (winrate.png) and the battle length per land (battle_seconds.png).
 
-    tools/content/balance_report.py build/release/bin/borderline-sim DIR [--seeds 30] [--skills 0.1 0.3 0.6 0.9]
-                                    [--jobs N] [--battles N] [--max-battle-seconds S]
+    tools/content/balance_report.py build/release/bin/borderline-sim DIR [--seeds 60] [--skills 0.1 0.3 0.6 0.9]
+                                    [--jobs N] [--battles N | --pass-limit N] [--max-battle-seconds S] [--content DIR]
 
 Each (seed, skill) is one borderline-sim process playing one full pass (or --battles battles) in a data
 directory of its own; they run side by side, --jobs at a time (default: every core). It runs on Debian's
@@ -23,6 +23,9 @@ import tempfile
 COLUMNS = ["continent", "land", "campaign_land", "ai_factor", "skill", "plays", "wins", "win_rate", "mean_seconds",
            "p95_seconds", "max_seconds", "mean_throws", "mean_opponent_throws", "timed_out"]
 DEFAULT_SKILLS = [0.1, 0.3, 0.6, 0.9]
+# Sixty seeds keep a land's win rate within a few points from one report to the next; thirty move it by five.
+DEFAULT_SEEDS = 60
+DEFAULT_PASS_LIMIT = 300
 
 
 def percentile(values, share):
@@ -34,13 +37,17 @@ def percentile(values, share):
     return ordered[low] + (ordered[high] - ordered[low]) * (place - low)
 
 
-def play(sim, seed, skill, battles, max_battle_seconds):
+def play(sim, seed, skill, battles, max_battle_seconds, content=None, pass_limit=None):
     """One campaign run: its battle records, as the simulator prints them."""
     with tempfile.TemporaryDirectory(prefix="borderline-balance-") as data:
         command = [sim, "--data-dir", data, "--seed", str(seed), "--bot-skill", str(skill), "--json",
                    "--max-battle-seconds", str(max_battle_seconds)]
         if battles:
             command += ["--battles", str(battles)]
+        elif pass_limit:
+            command += ["--pass-limit", str(pass_limit)]
+        if content:
+            command += ["--content", content]
         run = subprocess.run(command, capture_output=True, text=True)
     if run.returncode != 0:
         raise RuntimeError(f"{' '.join(command)} exited with {run.returncode}: {run.stderr.strip()}")
@@ -161,22 +168,28 @@ def main(argv=None):
                                                  "and its plots.")
     parser.add_argument("sim", help="the borderline-sim program")
     parser.add_argument("dir", help="the folder for balance.csv, winrate.png and battle_seconds.png (made when missing)")
-    parser.add_argument("--seeds", type=int, default=30, help="seeds 1 to N for each skill (default 30)")
+    parser.add_argument("--seeds", type=int, default=DEFAULT_SEEDS, help=f"seeds 1 to N for each skill (default {DEFAULT_SEEDS})")
     parser.add_argument("--skills", type=float, nargs="+", default=DEFAULT_SKILLS, help="bot skills (default 0.1 0.3 0.6 0.9)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count(), help="simulators at once (default: every core)")
     parser.add_argument("--battles", type=int, help="battles per run (default: one full pass of the campaign)")
+    parser.add_argument("--pass-limit", type=int, default=DEFAULT_PASS_LIMIT,
+                        help=f"a pass stops after this many battles (default {DEFAULT_PASS_LIMIT}): a low skill spends "
+                             "them at the land it cannot get past")
     parser.add_argument("--max-battle-seconds", type=float, default=300.0,
                         help="game seconds after which a battle times out and its run stops (default 300)")
+    parser.add_argument("--content", help="the content folder to play (default: the simulator's own); a candidate "
+                                          "written by make_content.py --out")
     args = parser.parse_args(argv)
-    if args.seeds < 1 or args.jobs < 1 or (args.battles is not None and args.battles < 1):
-        parser.error("--seeds, --jobs and --battles take a whole number from 1")
+    if args.seeds < 1 or args.jobs < 1 or args.pass_limit < 1 or (args.battles is not None and args.battles < 1):
+        parser.error("--seeds, --jobs, --battles and --pass-limit take a whole number from 1")
     if not all(0 <= s <= 1 for s in args.skills):
         parser.error("--skills take numbers from 0 to 1")
 
     os.makedirs(args.dir, exist_ok=True)
     records = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        runs = [pool.submit(play, args.sim, seed, skill, args.battles, args.max_battle_seconds)
+        runs = [pool.submit(play, args.sim, seed, skill, args.battles, args.max_battle_seconds, args.content,
+                               args.pass_limit)
                 for skill in args.skills for seed in range(1, args.seeds + 1)]
         for run in runs:
             records.extend(run.result())

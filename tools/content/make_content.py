@@ -106,19 +106,31 @@ GROUP_LAYER = 9
 GROUP_HEIGHT = 2.0  # the group's cylinder; its centre stands this high over the floor / 2
 FLAG_SCALE = 2.2  # flags on the map halves, standing or planted
 
-# Physics of a group: drag slows a full throw (250 units/s) below the rest speed of 10 in about 0.8 s.
-GROUP_DRAG = 4.0
+# Physics of a group: drag slows a full throw (250 units/s) below the rest speed of 10 in about 1.3 s, so a
+# hard throw reaches the far border and may rebound: a battle is not settled by the quicker hand alone.
+GROUP_DRAG = 2.5
 GROUP_MASS = 1.0
 # Position y and every rotation frozen: groups slide on the arena floor like pucks.
 GROUP_CONSTRAINTS = 4 | 16 | 32 | 64
 
+# The player's slingshot: the launch speed is the pull times the force factor, the pull held to the longest
+# aim. Full speed (250) with a pull of a quarter of the arena's depth: a group near the back, where the screen
+# ends close behind it, still goes over the line.
+PLAYER_MAX_PULL = 12.5
+PLAYER_FORCE_FACTOR = 20.0
 AI_FORCE_FACTOR = 250.0  # the opponent's launch speed: a full throw, as hard as the player's
 # The opponent's base pauses: it aims for AI_DELAY_TO_THROW x (5 - aiFactor) and waits AI_DELAY_TO_SELECT x
-# (5 - aiFactor) between throws, the factor held between 0.5 and the base itself. The lands' aiFactor stays
-# inside the span where neither bound holds (AI_FACTORS), so every land is a little quicker than the one before.
-AI_DELAY_TO_THROW = 1.4
-AI_DELAY_TO_SELECT = 1.4
-AI_FACTORS = (5.0 - min(AI_DELAY_TO_THROW, AI_DELAY_TO_SELECT), 4.5)  # the first land's and the last land's
+# (5 - aiFactor) between throws, the factor held between 0.5 and the base itself. Every land but the first has
+# its aiFactor inside the span where neither bound holds (AI_FACTOR_SPAN), so each is a little quicker than the
+# one before it; the first land's is where both pauses are at their longest.
+AI_DELAY_TO_THROW = 1.1
+AI_DELAY_TO_SELECT = 1.6
+AI_FACTOR_SPAN = (5.0 - min(AI_DELAY_TO_THROW, AI_DELAY_TO_SELECT), 4.5)
+TUTORIAL_AI_FACTOR = 5.0 - max(AI_DELAY_TO_THROW, AI_DELAY_TO_SELECT)  # a throw every 3.8 s
+# Each continent is a step up: its lands' aiFactor from its first land to its last, the first continent's and
+# the last one's; the continents between step evenly. Measured with tools/content/balance_report.py.
+FIRST_CONTINENT_AI_FACTORS = (3.9, 4.0)
+LAST_CONTINENT_AI_FACTORS = (4.43, 4.46)
 
 SCREEN_REFERENCE = [1080, 1920]
 
@@ -135,24 +147,28 @@ MIN_LAND_COLOUR_GAP = 0.15
 
 # ---------------------------------------------------------------------------------------------- difficulty
 
-# What follows a land's place in the campaign, its number among all lands from 0. By design this moves
-# when lands are added or removed: the ramp spans the whole campaign, from the first land to the last.
+# What follows a land's place in the campaign, its number among all lands from 0 (or its continent's number and
+# its place there). By design this moves when lands are added or removed: the ramp spans the whole campaign.
 
-def ai_factor(land_number, land_count):
-    """From AI_FACTORS[0] on the first land to AI_FACTORS[1] on the last, in even steps."""
-    if land_count <= 1:
-        return AI_FACTORS[0]
-    easiest, hardest = AI_FACTORS
-    return round(easiest + (hardest - easiest) * land_number / (land_count - 1), 3)
+def ai_factor(continent_number, continent_count, land_index, land_count, tutorial):
+    """The tutorial's own; else the continent's span (between the first and the last continent's, by its place),
+    in even steps over its lands."""
+    if tutorial:
+        return TUTORIAL_AI_FACTOR
+    step = continent_number / (continent_count - 1) if continent_count > 1 else 0.0
+    first, last = (a + (b - a) * step for a, b in zip(FIRST_CONTINENT_AI_FACTORS, LAST_CONTINENT_AI_FACTORS))
+    place = land_index / (land_count - 1) if land_count > 1 else 0.0
+    return round(first + (last - first) * place, 3)
 
 
 def groups_per_side(land_number, land_count):
-    """(the player's, the opponent's). Three a side: with more, a battle is a race that the quicker thrower
-    always wins, slowly; with three, a slower player still wins some and no battle drags on. On the first land
-    the opponent has one, so that a player learning to throw never sees their half fill up."""
+    """(the player's, the opponent's). Two a side: a battle is a short race in which one throw that goes wrong
+    can turn it, so a slower player still wins some and a quick one loses some, and none drags on; with more,
+    the quicker thrower nearly always wins, slowly. On the first land the opponent has one, so that a player
+    learning to throw never sees their half fill up."""
     if land_number == 0:
         return 3, 1
-    return 3, 3
+    return 2, 2
 
 
 def group_size_floor(land_number, land_count):
@@ -168,12 +184,18 @@ def front_row(land_number):
 
 
 def obstacle_pairs(land_number, land_count):
-    """Pairs of obstacles, one in each half, near the line: from the fifth land on, one more every second land,
-    three at most. They shelter the player's side more than the opponent's, which throws at the line's middle
-    whatever stands there while a player throws past them: more would make later lands easier."""
+    """Pairs of obstacles near the line, one in each half, the second the first's mirror image: one from the
+    fifth land on. A rebound off one breaks up a volley that would go on; more, or any in the lanes the groups
+    are thrown along, make a land's difficulty a matter of where they happen to stand."""
     if land_number < 4:
         return 0
-    return min(MAX_OBSTACLE_PAIRS - 1, 1 + (land_number - 4) // 2)
+    return 1
+
+
+def obstacle_x(u, half_w):
+    """Across the arena, from a draw 0..1: left or right of the lanes the groups are thrown along."""
+    side = 1 if u >= 0.5 else -1
+    return side * between(7.5, half_w - 2.5, abs(u - 0.5) * 2)
 
 
 # ---------------------------------------------------------------------------------------------- random draws
@@ -302,6 +324,12 @@ def flag_problems(name, design):
 def validate(tables):
     """Every problem of the tables, one line each naming the table, the key and what to do."""
     problems = localization_problems()
+    low, high = AI_FACTOR_SPAN
+    for table, span in (("FIRST_CONTINENT_AI_FACTORS", FIRST_CONTINENT_AI_FACTORS),
+                        ("LAST_CONTINENT_AI_FACTORS", LAST_CONTINENT_AI_FACTORS)):
+        if not all(low <= factor <= high for factor in span):
+            problems.append(f"{table}: {span} leaves {low:g} to {high:g}, where the opponent's pauses follow aiFactor; "
+                            "keep both inside it, or change AI_DELAY_TO_THROW and AI_DELAY_TO_SELECT")
     countries = tables.countries
     known = set(countries)
     header = os.path.relpath(COUNTRY_TYPE_HEADER, REPO)
@@ -879,6 +907,8 @@ def throw_hint(path_prefix):
 
 
 def land_entries(tables, continent_name, land_index, global_index, enemy_country, column, row, columns, rows):
+    continent_number = [name for name, _ in tables.continents].index(continent_name)
+    continent_enemies = tables.continents[continent_number][1]
     draws = draw_land(land_random(continent_name, land_index))
     global_count = tables.land_count
     name = f"Land {land_index + 1}"
@@ -949,8 +979,8 @@ def land_entries(tables, continent_name, land_index, global_index, enemy_country
     # Obstacles: posts and blocks in each half, clear of the line and the start rows.
     obstacles = []
     for pair in draws.obstacles[:obstacle_pairs(global_index, global_count)]:
-        for sign, (ux, uz, ukind, uw, ud) in zip((-1, 1), pair):
-            x = between(-half_w + 4, half_w - 4, ux)
+        for sign, (ux, uz, ukind, uw, ud) in zip((-1, 1), (pair[0], pair[0])):  # mirrored: a fair fight
+            x = obstacle_x(ux, half_w)
             z = sign * between(3.0, 5.0, uz)
             if ukind < 0.5:
                 size = [round(between(1.5, 3.0, uw), 3), 2.0, round(between(1.0, 2.0, ud), 3)]
@@ -989,7 +1019,8 @@ def land_entries(tables, continent_name, land_index, global_index, enemy_country
 
     config_path = f"data/levels/{continent_name}_{land_index + 1}.json"
     write_json(config_path, {"kind": "asset", "type": "ConfigSO", "name": f"{continent_name} {land_index + 1}",
-                             "fields": {"aiFactor": ai_factor(global_index, global_count)}})
+                             "fields": {"aiFactor": ai_factor(continent_number, len(tables.continents), land_index,
+                                                              len(continent_enemies), tutorial)}})
 
     level_fields = {
         "_levelConfig": config_path,
@@ -1531,7 +1562,7 @@ def write_game_scene(tables, continent_paths):
             "_charMaterials": ["materials/PlayerCharacter.json", "materials/OpponentCharacter.json"]})]),
         obj("GroupController", components=[
             comp("LineRenderer", dict(aim_line, _sharedMaterials=["materials/PlayerAim.json"])),
-            comp("GroupController", {"_maxForceLenght": 25, "_forceFactor": 10, "_arrowHead": "GroupController/Arrow Head"})],
+            comp("GroupController", {"_maxForceLenght": PLAYER_MAX_PULL, "_forceFactor": PLAYER_FORCE_FACTOR, "_arrowHead": "GroupController/Arrow Head"})],
             children=[arrow_head("materials/PlayerAim.json")]),
         obj("AIController", components=[
             comp("LineRenderer", dict(aim_line, _sharedMaterials=["materials/OpponentAim.json"])),
@@ -1586,6 +1617,17 @@ def differences(expected, actual):
     return lines
 
 
+def write_candidate(tables, folder):
+    """A whole content folder elsewhere: what the generator writes, and the kept folders copied from content/."""
+    os.makedirs(folder, exist_ok=True)
+    written = generate(tables, folder)
+    for kept in KEPT_FOLDERS:
+        source = os.path.join(CONTENT, kept)
+        if os.path.isdir(source):
+            shutil.copytree(source, os.path.join(folder, kept))
+    return written
+
+
 def replace_content(tables, target):
     """Writes into a new folder beside `target`, then swaps it in: `target` is never half written. The kept
     folders move over from the old `target` as they are."""
@@ -1637,6 +1679,9 @@ def main(argv=None):
     parser.add_argument("--check", action="store_true",
                         help="write into a temporary folder and compare with content/; exit 1 and list the files "
                              "that differ, writing nothing into the source tree")
+    parser.add_argument("--out", metavar="DIR",
+                        help="write a whole content folder into DIR (new or empty), the kept folders copied from "
+                             "content/, leaving content/ as it is: a candidate to play with --content")
     args = parser.parse_args(argv)
     name = os.path.relpath(CONTENT, os.getcwd())
 
@@ -1663,6 +1708,14 @@ def main(argv=None):
                 print(f"  {line}", file=sys.stderr)
             return 1
         print(f"{name} is what tools/content/make_content.py writes")
+        return 0
+
+    if args.out:
+        if os.path.exists(args.out) and (not os.path.isdir(args.out) or os.listdir(args.out)):
+            print(f"make_content.py: --out {args.out} is not an empty folder; give a new or empty one", file=sys.stderr)
+            return 2
+        written = write_candidate(tables, args.out)
+        print(f"wrote {len(written)} files under {args.out}, with the kept folders of {name}")
         return 0
 
     written = replace_content(tables, CONTENT)

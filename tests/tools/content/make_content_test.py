@@ -474,5 +474,66 @@ class StabilityTest(unittest.TestCase):
                 self.assertEqual(ga["overrides"], gb["overrides"], name)  # side and size
 
 
+
+class DifficultyTest(unittest.TestCase):
+    """What the shipped campaign asks of a player, land by land, as the game reads it."""
+
+    def setUp(self):
+        self.files = generated(shipped())
+        self.lands = [(continent, name, land) for continent, _ in shipped().continents
+                      for name, land in continent_lands(self.files, continent).items()]
+
+    def ai_factors(self):
+        found = []
+        for continent, name, _ in self.lands:
+            config = json.loads(self.files[f"data/levels/{continent}_{name.split()[-1]}.json"])
+            found.append(config["fields"]["aiFactor"])
+        return found
+
+    def test_the_opponent_is_quicker_on_every_land_than_on_the_one_before(self):
+        factors = self.ai_factors()
+        self.assertEqual(factors[0], mc.TUTORIAL_AI_FACTOR)
+        self.assertEqual(factors[1:], sorted(set(factors[1:])), "two lands play at the same pace, or one is slower")
+        low, high = mc.AI_FACTOR_SPAN
+        for factor in factors[1:]:
+            # Inside the span both of the opponent's pauses still follow aiFactor; outside, one is held.
+            self.assertTrue(low <= factor <= high, factor)
+            self.assertLess(mc.AI_DELAY_TO_THROW * (5 - factor), mc.AI_DELAY_TO_THROW * mc.AI_DELAY_TO_THROW)
+
+    def test_obstacles_stand_mirrored_across_the_line_and_out_of_the_throwing_lanes(self):
+        for continent, name, land in self.lands:
+            obstacles = [o["transform"]["position"] for o in child(land, "Obstacles").get("children", [])]
+            groups = [g["transform"]["position"] for g in child(land, "Groups")["children"]]
+            mine = sorted(p for p in obstacles if p[2] < 0)
+            theirs = sorted([x, y, -z] for x, y, z in obstacles if z > 0)
+            self.assertEqual(mine, theirs, f"{continent} {name}")
+            lane = max(abs(g[0]) for g in groups) + 2.0  # a group's disc is under 2 wide each way
+            for x, _, _ in obstacles:
+                self.assertGreater(abs(x), lane, f"{continent} {name}: an obstacle in a lane at x = {x}")
+
+    def test_a_span_the_pauses_cannot_follow_is_refused(self):
+        low, _ = mc.AI_FACTOR_SPAN
+        with mock.patch.object(mc, "FIRST_CONTINENT_AI_FACTORS", (low - 0.1, 4.0)):
+            problems = mc.validate(shipped())
+        self.assertEqual(len([p for p in problems if p.startswith("FIRST_CONTINENT_AI_FACTORS")]), 1, problems)
+        self.assertEqual(mc.validate(shipped()), [])
+
+
+class CandidateTest(unittest.TestCase):
+    def test_out_writes_a_whole_content_folder_elsewhere_and_leaves_content_alone(self):
+        with tempfile.TemporaryDirectory() as folder:
+            before = snapshot(mc.CONTENT)
+            out = os.path.join(folder, "candidate")
+            run = subprocess.run([sys.executable, "-B", SCRIPT, "--out", out], capture_output=True, text=True)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            self.assertEqual(mc.differences(out, mc.CONTENT), [])
+            for kept in mc.KEPT_FOLDERS:  # the sounds and the gallery, which the script does not write
+                self.assertEqual(snapshot(os.path.join(out, kept)), snapshot(os.path.join(mc.CONTENT, kept)), kept)
+            self.assertEqual(changed_paths(before, snapshot(mc.CONTENT)), [])
+
+            again = subprocess.run([sys.executable, "-B", SCRIPT, "--out", out], capture_output=True, text=True)
+            self.assertEqual(again.returncode, 2)
+            self.assertIn("is not an empty folder", again.stderr)
+
 if __name__ == "__main__":
     unittest.main()
