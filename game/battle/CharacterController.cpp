@@ -6,6 +6,10 @@
 
 #include "engine/physics/Rigidbody.h"
 
+#include <glm/gtc/constants.hpp>
+
+#include <cmath>
+
 glm::vec3 CharacterController::getMoveDir() const {
     engine::Transform* parent = transform().parent();
     if (!parent) return glm::vec3(0.0f);
@@ -24,7 +28,37 @@ void CharacterController::setMaterial(std::shared_ptr<engine::Material> mat) {
     if (_meshRenderer) _meshRenderer->setMaterial(std::move(mat));
 }
 
-void CharacterController::start() { _playerFSM = getComponent<PlayerFSM>(); }
+void CharacterController::start() {
+    _playerFSM = getComponent<PlayerFSM>();
+    _restHeight = transform().localPosition().y;
+}
+
+float CharacterController::hopHeight(float seconds) const {
+    if (_hopPeriod <= 0.0f) return 0.0f;
+    return _hopPeak * std::abs(std::sin(glm::pi<float>() * seconds / _hopPeriod));
+}
+
+void CharacterController::hop(float seconds) {
+    if (!_hopping) {
+        _hopping = true;
+        _hopTime = 0.0f;
+        _restHeight = transform().localPosition().y;
+    }
+    _hopTime = std::fmod(_hopTime + seconds, std::max(_hopPeriod, 1e-3f));
+    // The group is scaled; the hop is given in world units.
+    const float scale = transform().parent() ? transform().parent()->lossyScale().y : 1.0f;
+    glm::vec3 local = transform().localPosition();
+    local.y = _restHeight + hopHeight(_hopTime) / (scale > 0.0f ? scale : 1.0f);
+    transform().setLocalPosition(local);
+}
+
+void CharacterController::land() {
+    if (!_hopping) return;
+    _hopping = false;
+    glm::vec3 local = transform().localPosition();
+    local.y = _restHeight;
+    transform().setLocalPosition(local);
+}
 
 void CharacterController::update() {
     if (!_playerFSM) return;

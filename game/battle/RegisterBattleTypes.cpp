@@ -14,6 +14,7 @@
 #include "game/battle/GroupController.h"
 #include "game/battle/PlayerFSM.h"
 #include "game/battle/TriggerArea.h"
+#include "game/battle/feel/AimOutline.h"
 
 #include "engine/content/Register.h"
 
@@ -34,4 +35,5 @@ void registerBattleTypes() {
     registerComponent<Tovik::TriggerArea>();
     registerComponent<BouncyBall>();
     registerComponent<BouncySurface>();
+    registerComponent<AimOutline>();
 }

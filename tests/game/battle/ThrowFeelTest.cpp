@@ -1,0 +1,248 @@
+// How a throw looks and feels: the landing marker's prediction against the physics, the hop that only
+// the characters make, and the dark edge that follows an aim line.
+#include "tests/game/battle/BattleLand.h"
+
+#include "game/battle/AppConstants.h"
+#include "game/battle/CharacterController.h"
+#include "game/battle/feel/AimOutline.h"
+#include "game/battle/feel/ThrowPrediction.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CylinderCollider.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+
+#include <cmath>
+
+namespace battle_test {
+namespace {
+
+constexpr glm::vec3 OUT_OF_SIGHT{9999.0f, 9999.0f, 9999.0f};
+constexpr float GAME_DRAG = 2.5f;  // the shipped groups' drag
+
+// ---------------------------------------------------------------------------------------------- prediction
+
+struct PredictionCase {
+    const char* name;
+    float speed;
+    float drag;
+    float step;
+    bool rests;
+    float distance;  // from the start, when it rests
+    int steps;
+};
+
+class RestPrediction : public testing::TestWithParam<PredictionCase> {};
+
+TEST_P(RestPrediction, FollowsTheDampedSteps) {
+    const PredictionCase& c = GetParam();
+    const glm::vec3 start(1.0f, 2.0f, 3.0f);
+    const glm::vec3 direction = glm::normalize(glm::vec3(3.0f, 0.0f, -4.0f));
+    const auto rest = feel::predictRest(start, direction * c.speed, c.drag, c.step, 10.0f);
+    ASSERT_EQ(rest.has_value(), c.rests);
+    if (!rest) return;
+    EXPECT_EQ(rest->steps, c.steps);
+    EXPECT_NEAR(glm::distance(rest->point, start), c.distance, 1e-3f);
+    EXPECT_NEAR(glm::dot(glm::normalize(rest->point - start + direction * 1e-6f), direction), 1.0f, 1e-4f) << "along the throw";
+}
+
+// Distances by the geometric series: each step keeps k = 1 - drag * step and moves by what is kept,
+// so n steps cover v * step * (k + k^2 + ... + k^n).
+float series(float v, float k, float step, int n) { return v * step * k * (1.0f - std::pow(k, static_cast<float>(n))) / (1.0f - k); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Throws, RestPrediction,
+    testing::Values(
+        // 100 * 0.95^n < 10 first at n = 45.
+        PredictionCase{"HundredAtTheGamesDrag", 100.0f, 2.5f, 0.02f, true, series(100.0f, 0.95f, 0.02f, 45), 45},
+        // 250 * 0.95^n < 10 first at n = 63.
+        PredictionCase{"FullPull", 250.0f, 2.5f, 0.02f, true, series(250.0f, 0.95f, 0.02f, 63), 63},
+        PredictionCase{"AlreadySlowStaysPut", 9.5f, 2.5f, 0.02f, true, 0.0f, 0},
+        // Exactly the rest speed still counts as moving: one step to get below it.
+        PredictionCase{"AtTheRestSpeed", 10.0f, 2.5f, 0.02f, true, 10.0f * 0.95f * 0.02f, 1},
+        PredictionCase{"NoDragNeverRests", 50.0f, 0.0f, 0.02f, false, 0.0f, 0},
+        // A drag that eats the whole velocity in one step: it stops where it is.
+        PredictionCase{"DragAboveOneStep", 80.0f, 60.0f, 0.02f, true, 0.0f, 1}),
+    [](const testing::TestParamInfo<PredictionCase>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------- the marker
+
+class LandingMarkerTest : public BattleLand {
+protected:
+    // One player group on an otherwise empty stretch of floor, its body set up as the game's groups are:
+    // no gravity, held at its height, clear of the floor.
+    LandSpec alone(int landId = 1) {
+        LandSpec layout;
+        layout.groups = {{{0.0f, 0.5f, -30.0f}, GroupType::Player}, {{60.0f, 0.5f, 40.0f}, GroupType::Opponent}};
+        layout.landId = landId;
+        layout.landCount = landId == 0 ? 1 : 2;
+        return layout;
+    }
+    void setUpGameBody(ControlGroup& g) {
+        auto& body = *g.getComponent<engine::Rigidbody>();
+        body.setUseGravity(false);
+        body.setDrag(GAME_DRAG);
+        body.setConstraints(engine::RigidbodyConstraints::FreezePositionY | engine::RigidbodyConstraints::FreezeRotation);
+        g.transform().setPosition({0.0f, 0.6f, -30.0f});
+        marker = &engine::GameObject::create("Landing Marker").transform();
+        marker->setPosition(OUT_OF_SIGHT);
+        playerController->setLandingMarker(marker);
+    }
+    engine::Transform* marker = nullptr;
+};
+
+struct MarkerCase {
+    const char* name;
+    int landId;
+    glm::vec3 pull;  // from the group to the finger
+};
+
+class MarkerThrow : public LandingMarkerTest, public testing::WithParamInterface<MarkerCase> {};
+
+TEST_P(MarkerThrow, TheGroupComesToRestWhereTheMarkerStood) {
+    const MarkerCase& c = GetParam();
+    build(alone(c.landId));
+    ControlGroup& mine = group(0);
+    setUpGameBody(mine);
+    startFight();
+    const glm::vec3 g = mine.transform().position();
+    pressAt(g + glm::vec3(0.0f, 0.5f, 0.0f));
+    ASSERT_TRUE(playerController->isSelected());
+    moveTo(g + c.pull - glm::vec3(0.0f, 0.6f, 0.0f));  // the finger on the floor
+    const glm::vec3 predicted = marker->position();
+    ASSERT_NE(predicted, OUT_OF_SIGHT) << "a held pull shows the marker";
+    EXPECT_NEAR(predicted.y, g.y, 1e-4f);
+    EXPECT_GT(glm::distance(predicted, g), 5.0f) << "a real throw, not a nudge";
+
+    release();
+    EXPECT_EQ(marker->position(), OUT_OF_SIGHT) << "gone with the release";
+    ASSERT_TRUE(driver.runUntil([&] { return mine.getSpeed() < Tovik::AppConstants::STOP_DISTANCE; }, 600));
+    const glm::vec3 rested = mine.transform().position();
+    EXPECT_LT(glm::distance(rested, predicted), 0.05f) << "rested at (" << rested.x << ", " << rested.z << "), the marker said ("
+                                                       << predicted.x << ", " << predicted.z << ")";
+    EXPECT_TRUE(mine.cooldown()->gameObject().activeSelf()) << "and that is where its cooldown started";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pulls, MarkerThrow,
+                         testing::Values(MarkerCase{"Forward", 1, {0.0f, 0.0f, -8.0f}},
+                                         MarkerCase{"Slanted", 1, {5.0f, 0.0f, -4.0f}},
+                                         MarkerCase{"ClampedLongPull", 1, {-40.0f, 0.0f, 0.0f}},
+                                         MarkerCase{"TutorialHalvesIt", 0, {0.0f, 0.0f, -8.0f}}),
+                         [](const testing::TestParamInfo<MarkerCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LandingMarkerTest, NoMarkerWithoutAPull) {
+    build(alone());
+    setUpGameBody(group(0));
+    startFight();
+    frames(3);
+    EXPECT_EQ(marker->position(), OUT_OF_SIGHT);
+    pressAt(group(1).transform().position() + glm::vec3(0.0f, 0.5f, 0.0f));  // the opponent's group
+    moveTo(group(1).transform().position() - glm::vec3(0.0f, 0.5f, 6.0f));
+    EXPECT_EQ(marker->position(), OUT_OF_SIGHT) << "no selection, no marker";
+}
+
+// ---------------------------------------------------------------------------------------------- the hop
+
+class HopTest : public BattleLand {
+protected:
+    static std::vector<CharacterController*> charactersOf(ControlGroup& group) {
+        std::vector<CharacterController*> out;
+        for (std::size_t i = 0; i < group.transform().childCount(); ++i)
+            if (auto* c = group.transform().child(i)->getComponent<CharacterController>()) out.push_back(c);
+        return out;
+    }
+};
+
+TEST_F(HopTest, CharactersHopWhileTheGroupFliesAndTheBodyNeverFeelsIt) {
+    LandSpec layout;
+    layout.groups = {{{-10.0f, 0.5f, -60.0f}, GroupType::Player}, {{10.0f, 0.5f, -60.0f}, GroupType::Player}};
+    build(layout);
+    goToWar();  // the arena and its groups come up
+    frames(2);  // the characters start and take their resting height
+    ControlGroup& hopping = group(0);
+    ControlGroup& still = group(1);
+    for (CharacterController* c : charactersOf(still)) setField(*c, "_hopPeak", 0.0f);
+    auto* collider = hopping.getComponent<engine::CylinderCollider>();
+    const float radius = collider->radius(), height = collider->height();
+    const glm::vec3 centre = collider->center();
+
+    std::vector<CharacterController*> crowd = charactersOf(hopping);
+    ASSERT_FALSE(crowd.empty());
+    std::vector<float> rest;
+    for (CharacterController* c : crowd) rest.push_back(c->transform().localPosition().y);
+
+    for (ControlGroup* g : {&hopping, &still}) {
+        auto& body = *g->getComponent<engine::Rigidbody>();
+        body.setUseGravity(false);
+        body.setConstraints(engine::RigidbodyConstraints::FreezePositionY | engine::RigidbodyConstraints::FreezeRotation);
+        g->transform().setPosition(g->transform().position() + glm::vec3(0.0f, 0.1f, 0.0f));
+        body.setVelocity({0.0f, 0.0f, 60.0f});
+    }
+    float highest = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+        frames(1);
+        for (CharacterController* c : crowd) highest = std::max(highest, c->transform().position().y - (hopping.transform().position().y - 1.0f));
+        const glm::vec3 a = hopping.transform().position() - glm::vec3(-10.0f, 0.0f, 0.0f);
+        const glm::vec3 b = still.transform().position() - glm::vec3(10.0f, 0.0f, 0.0f);
+        ASSERT_LT(glm::distance(a, b), 1e-4f) << "frame " << i << ": the hopping group moved otherwise";
+        ASSERT_LT(glm::distance(hopping.getComponent<engine::Rigidbody>()->velocity(), still.getComponent<engine::Rigidbody>()->velocity()), 1e-4f);
+    }
+    EXPECT_GT(highest, 0.2f) << "the characters left the ground";
+    EXPECT_FLOAT_EQ(collider->radius(), radius);
+    EXPECT_FLOAT_EQ(collider->height(), height);
+    EXPECT_EQ(collider->center(), centre);
+
+    ASSERT_TRUE(driver.runUntil([&] { return hopping.getSpeed() < Tovik::AppConstants::STOP_DISTANCE; }, 600));
+    frames(1);
+    for (std::size_t i = 0; i < crowd.size(); ++i)
+        EXPECT_FLOAT_EQ(crowd[i]->transform().localPosition().y, rest[i]) << "character " << i << " is back on its feet";
+}
+
+class HopHeightTest : public testing_support::WorldTest {};
+
+TEST_F(HopHeightTest, RisesFromTheGroundToThePeakAndBackEachPeriod) {
+    CharacterController& c = engine::GameObject::create("Character").addComponent<CharacterController>();
+    EXPECT_FLOAT_EQ(c.hopHeight(0.0f), 0.0f);
+    EXPECT_NEAR(c.hopHeight(c.hopPeriod() / 2), c.hopPeak(), 1e-5f);
+    EXPECT_NEAR(c.hopHeight(c.hopPeriod()), 0.0f, 1e-5f);
+    EXPECT_GT(c.hopHeight(c.hopPeriod() * 1.25f), 0.0f) << "never below the ground";
+}
+
+// ---------------------------------------------------------------------------------------------- the edge
+
+class AimOutlineTest : public testing_support::WorldTest {};
+
+TEST_F(AimOutlineTest, FollowsTheBrightLineAndHidesWithIt) {
+    auto& aim = engine::GameObject::create("Aim");
+    auto& line = aim.addComponent<engine::LineRenderer>();
+    auto& edgeObject = engine::GameObject::create("Edge");
+    edgeObject.transform().setParent(&aim.transform());
+    auto& edge = edgeObject.addComponent<engine::LineRenderer>();
+    edgeObject.addComponent<AimOutline>();
+    frames(1);
+    EXPECT_EQ(edge.positionCount(), 0);
+
+    line.setPositionCount(2);
+    line.setPosition(0, {1, 2, 3});
+    line.setPosition(1, {4, 2, 9});
+    frames(1);
+    ASSERT_EQ(edge.positionCount(), 2);
+    EXPECT_EQ(edge.getPosition(0), glm::vec3(1, 2, 3));
+    EXPECT_EQ(edge.getPosition(1), glm::vec3(4, 2, 9));
+
+    line.setEnabled(false);
+    frames(1);
+    EXPECT_EQ(edge.positionCount(), 0) << "no edge around a hidden line";
+    line.setEnabled(true);
+    frames(1);
+    EXPECT_EQ(edge.positionCount(), 2);
+    line.setPositionCount(0);
+    frames(1);
+    EXPECT_EQ(edge.positionCount(), 0);
+}
+
+}  // namespace
+}  // namespace battle_test
