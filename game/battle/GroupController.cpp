@@ -11,6 +11,7 @@
 #include "game/battle/feel/ThrowPrediction.h"
 
 #include "engine/input/Input.h"
+#include "engine/physics/CylinderCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/core/Time.h"
@@ -106,6 +107,19 @@ std::optional<glm::vec3> GroupController::predictedRest(const glm::vec3& aim) co
     const auto rest = feel::predictRest(_selectedGroup->position(), launchVelocity(aim), body->drag(), engine::Time::fixedDeltaTime(),
                                         Tovik::AppConstants::STOP_DISTANCE);
     if (!rest) return std::nullopt;
+    // The border (or an obstacle) in the way stops the marker where the group's rim would meet it;
+    // other groups are left out, they move.
+    const glm::vec3 from = _selectedGroup->position();
+    const glm::vec3 travel = rest->point - from;
+    const float distance = glm::length(travel);
+    if (distance < 1e-4f) return rest->point;
+    const glm::vec3 direction = travel / distance;
+    float rim = 0.0f;
+    if (const auto* collider = _selectedGroup->getComponent<engine::CylinderCollider>())
+        rim = collider->radius() * _selectedGroup->lossyScale().x;
+    const engine::Ray ray{from, direction};
+    if (const auto hit = engine::Physics::raycast(ray, distance + rim, ~(1 << GROUP_LAYER), engine::QueryTriggerInteraction::Ignore))
+        return from + direction * std::max(0.0f, hit->distance - rim);
     return rest->point;
 }
 

@@ -29,8 +29,9 @@ public:
     glm::vec3 calcForceDir() const;
     // The velocity a release with this aim gives: aim times the force factor, halved on the tutorial.
     glm::vec3 launchVelocity(const glm::vec3& aim) const;
-    // Where the selected group would rest after a release with this aim (walls and groups aside);
-    // empty without a selection or when it would never slow to rest.
+    // Where the selected group would rest after a release with this aim, other groups aside: in open
+    // ground where its speed drops below STOP_DISTANCE, else where it first meets the border or an
+    // obstacle. Empty without a selection or when it would never slow to rest.
     std::optional<glm::vec3> predictedRest(const glm::vec3& aim) const;
 
     // Releases that launched a group in this run (scene reloads keep it): the simulator counts throws

@@ -864,9 +864,9 @@ def outline_rect(x0, z0, x1, z1, jitter, draws, outer):
 
 
 # The aim a drag draws: a line from the group with an arrow head at its tip, kept out of sight when idle.
-AIM_LINE = {"_useWorldSpace": True, "_startWidth": 0.9, "_endWidth": 0.55, "_positions": []}
+AIM_LINE = {"_useWorldSpace": True, "_startWidth": 1.1, "_endWidth": 0.7, "_positions": []}
 # The dark edge drawn under it (AimOutline), this much wider on each side.
-AIM_OUTLINE_MARGIN = 0.22
+AIM_OUTLINE_MARGIN = 0.25
 AIM_OUTLINE_COLOUR = [0.05, 0.06, 0.09, 1]
 # Bright cores that stand out on every land colour once the dark edge holds them apart from it.
 PLAYER_AIM_COLOUR = [0.55, 0.92, 1.0, 1]

@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CylinderCollider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -132,6 +133,22 @@ INSTANTIATE_TEST_SUITE_P(Pulls, MarkerThrow,
                                          MarkerCase{"ClampedLongPull", 1, {-40.0f, 0.0f, 0.0f}},
                                          MarkerCase{"TutorialHalvesIt", 0, {0.0f, 0.0f, -8.0f}}),
                          [](const testing::TestParamInfo<MarkerCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LandingMarkerTest, AWallInTheWayStopsTheMarkerWhereTheRimMeetsIt) {
+    build(alone());
+    ControlGroup& mine = group(0);
+    setUpGameBody(mine);
+    auto& wall = engine::GameObject::create("Wall");
+    wall.transform().setPosition({0.0f, 1.5f, -12.0f});  // its face toward the group at z = -13
+    wall.addComponent<engine::BoxCollider>().setSize({40.0f, 3.0f, 2.0f});
+    startFight();
+    const glm::vec3 g = mine.transform().position();
+    pressAt(g + glm::vec3(0.0f, 0.5f, 0.0f));
+    moveTo(g + glm::vec3(0.0f, -0.6f, -8.0f));  // a throw toward +z that would rest near z = -3
+    const float rim = mine.getComponent<engine::CylinderCollider>()->radius() * mine.transform().lossyScale().x;
+    EXPECT_NEAR(marker->position().z, -13.0f - rim, 1e-3f);
+    EXPECT_NEAR(marker->position().x, 0.0f, 1e-3f);
+}
 
 TEST_F(LandingMarkerTest, NoMarkerWithoutAPull) {
     build(alone());
