@@ -4,6 +4,7 @@
 #include "game/battle/BattleMath.h"
 #include "game/battle/PlayerFSM.h"
 
+#include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <glm/gtc/constants.hpp>
@@ -25,12 +26,18 @@ glm::vec3 CharacterController::getMoveDir() const {
 int CharacterController::getSpeed() const { return static_cast<int>(battle::truncatedSpeed(getMoveDir())); }
 
 void CharacterController::setMaterial(std::shared_ptr<engine::Material> mat) {
-    if (_meshRenderer) _meshRenderer->setMaterial(std::move(mat));
+    if (!_meshRenderer) return;
+    _meshRenderer->setMaterial(mat);
+    // The material given at creation is no change of side.
+    if (!_started || !mat || _flashSeconds <= 0.0f) return;
+    _sideMaterial = std::move(mat);
+    _flashLeft = _flashSeconds;
 }
 
 void CharacterController::start() {
     _playerFSM = getComponent<PlayerFSM>();
     _restHeight = transform().localPosition().y;
+    _started = true;
 }
 
 float CharacterController::hopHeight(float seconds) const {
@@ -61,6 +68,18 @@ void CharacterController::land() {
 }
 
 void CharacterController::update() {
+    if (_flashLeft > 0.0f && _meshRenderer) {
+        _flashLeft -= engine::Time::deltaTime();
+        if (_flashLeft > 0.0f && _sideMaterial) {
+            const float white = _flashLeft / _flashSeconds;
+            const engine::Color side = _sideMaterial->color();
+            _meshRenderer->material()->setColor("_Color", engine::Color(side.r + (1.0f - side.r) * white, side.g + (1.0f - side.g) * white,
+                                                                        side.b + (1.0f - side.b) * white, side.a));
+        } else {
+            _flashLeft = 0.0f;
+            _meshRenderer->setMaterial(_sideMaterial);  // back on the shared material: no copy left
+        }
+    }
     if (!_playerFSM) return;
     const bool resting = Tovik::AppConstants::STOP_DISTANCE > static_cast<float>(getSpeed());
     _playerFSM->SetState(resting ? PlayerState::Idle : PlayerState::Run);

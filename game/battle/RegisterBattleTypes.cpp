@@ -15,6 +15,8 @@
 #include "game/battle/PlayerFSM.h"
 #include "game/battle/TriggerArea.h"
 #include "game/battle/feel/AimOutline.h"
+#include "game/battle/feel/CameraShake.h"
+#include "game/battle/feel/GroupFeel.h"
 
 #include "engine/content/Register.h"
 
@@ -36,4 +38,6 @@ void registerBattleTypes() {
     registerComponent<BouncyBall>();
     registerComponent<BouncySurface>();
     registerComponent<AimOutline>();
+    registerComponent<CameraShake>();
+    registerComponent<GroupFeel>();
 }

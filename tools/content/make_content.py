@@ -810,11 +810,12 @@ def write_templates(tables):
             comp("MeshFilter", {"_shape": {"shape": "cylinder", "radius": 0.5, "height": 0.1}}),
             comp("MeshRenderer", {"_sharedMaterials": ["materials/Group.json"]}),
             comp("ControlGroup", {"_groupType": 0, "_groupSize": 6, "_cooldown": "Group/Cooldown", "_distance": 0.3}),
+            group_feel("Group"),
         ],
         children=[obj("Cooldown", active=False, position=[0, -GROUP_HEIGHT / 2 + 0.05, 0], components=[
             comp("MeshFilter", {"_shape": {"shape": "ring", "innerRadius": 0.42, "radius": 0.5, "segments": 48}}),
             comp("MeshRenderer", {"_sharedMaterials": ["materials/CooldownRing.json"]}),
-            comp("Cooldown")])])})
+            comp("Cooldown")]), dust_puff()])})
 
     # Flags: a pole and a cloth. The animated one waves harder.
     for kind, amplitude in (("AnimatedFlag", 0.18), ("FixedFlag", 0.04)):
@@ -915,6 +916,28 @@ def landing_marker():
         obj("Ring", position=[0, floor + 0.1, 0],
             components=mesh("ring", "materials/PlayerAim.json", innerRadius=r - 0.35, radius=r, segments=32)),
     ])
+
+
+# A knock of a group on a group or on the border at 45 units/s or more shakes the camera a little; one
+# at 160 or more shakes it fully, 0.35 units for a quarter of a second.
+CAMERA_SHAKE = {"_amplitude": 0.35, "_duration": 0.25, "_frequency": 30.0}
+GROUP_FEEL = {"_restSpeed": 10.0, "_puffSpeed": 25.0, "_dustCount": 10, "_shakeSpeed": 45.0, "_fullShakeSpeed": 160.0}
+
+
+def group_feel(group_path):
+    return comp("GroupFeel", dict(GROUP_FEEL, _dust=f"{group_path}/Dust"))
+
+
+def dust_puff():
+    """A few soft dots that rise and fade where a thrown group comes to rest; few, for software drawing."""
+    material("materials/Dust.json", "Particles/Unlit", colors={"_Color": [1, 1, 1, 1]})
+    return obj("Dust", position=[0, -GROUP_HEIGHT / 2 + 0.3, 0], components=[comp("ParticleSystem", {
+        "_main": {"duration": 0.6, "loop": False, "playOnAwake": False, "startLifetime": 0.55, "startSpeed": 2.5,
+                  "startSize": 0.9, "startColor": [0.93, 0.88, 0.76, 0.85], "endColor": [0.93, 0.88, 0.76, 0.0],
+                  "gravityModifier": -0.08, "maxParticles": 12, "simulationSpace": 1},
+        "_emission": {"rateOverTime": 0, "bursts": []},
+        "_shape": {"type": 1, "radius": 1.4},
+        "_sharedMaterials": ["materials/Dust.json"]})])
 
 
 def aim_controllers():
@@ -1607,7 +1630,7 @@ def write_game_scene(tables, continent_paths):
         obj("Main Camera", tag="MainCamera", position=[0, first_map, -50], rotation=look_rotation((0, -110, 50)),
             components=[comp("Camera", {"_fieldOfView": 60, "_near": 0.3, "_far": 1000, "_clearFlags": 1,
                                         "_backgroundColor": [0.45, 0.72, 0.92, 1]}),
-                        comp("CameraManager")]),
+                        comp("CameraManager"), comp("CameraShake", CAMERA_SHAKE)]),
         obj("Directional Light", rotation=[50, -30, 0],
             components=[comp("Light", {"_type": 0, "_color": [1, 0.97, 0.9, 1], "_intensity": 1.1, "_shadows": 2})]),
         obj("Sea", position=[0, -0.7, 40], components=mesh("plane", "materials/Sea.json", size=[520, 1, 460], segments=32)),

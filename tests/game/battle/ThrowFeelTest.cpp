@@ -5,6 +5,8 @@
 #include "game/battle/AppConstants.h"
 #include "game/battle/CharacterController.h"
 #include "game/battle/feel/AimOutline.h"
+#include "game/battle/feel/CameraShake.h"
+#include "game/battle/feel/GroupFeel.h"
 #include "game/battle/feel/ThrowPrediction.h"
 
 #include "engine/core/GameObject.h"
@@ -12,6 +14,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CylinderCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -259,6 +263,183 @@ TEST_F(AimOutlineTest, FollowsTheBrightLineAndHidesWithIt) {
     line.setPositionCount(0);
     frames(1);
     EXPECT_EQ(edge.positionCount(), 0);
+}
+
+
+// ---------------------------------------------------------------------------------------------- shake
+
+class CameraShakeTest : public testing_support::WorldTest {};
+
+TEST_F(CameraShakeTest, ShakesBrieflyAndLeavesTheCameraWhereItStood) {
+    auto& cameraObject = engine::GameObject::create("Camera");
+    const glm::vec3 rest(3.0f, 40.0f, -20.0f);
+    cameraObject.transform().setPosition(rest);
+    CameraShake& shake = cameraObject.addComponent<CameraShake>();
+    frames(1);
+    CameraShake::kick(1.0f);
+    EXPECT_TRUE(shake.isShaking());
+    float largest = 0.0f;
+    int frameCount = 0;
+    while (shake.isShaking() && frameCount < 120) {
+        frames(1);
+        ++frameCount;
+        largest = std::max(largest, glm::distance(cameraObject.transform().position(), rest));
+    }
+    EXPECT_GT(largest, 0.05f) << "it shook";
+    EXPECT_LE(largest, shake.amplitude() * 1.2f);
+    EXPECT_NEAR(frameCount / 60.0f, shake.duration(), 2.0f / 60.0f) << "short";
+    frames(1);
+    EXPECT_EQ(cameraObject.transform().position(), rest) << "the rest position never moves";
+}
+
+TEST_F(CameraShakeTest, APoseSetDuringTheShakeIsTheNewRestAndAWeakerKickAddsNothing) {
+    auto& cameraObject = engine::GameObject::create("Camera");
+    CameraShake& shake = cameraObject.addComponent<CameraShake>();
+    frames(1);
+    shake.shake(1.0f);
+    frames(3);
+    const glm::vec3 flownTo(0.0f, 60.0f, 5.0f);  // a camera flight writes the pose
+    cameraObject.transform().setPosition(flownTo);
+    shake.shake(0.2f);
+    frames(30);
+    EXPECT_FALSE(shake.isShaking());
+    EXPECT_EQ(cameraObject.transform().position(), flownTo);
+}
+
+// ---------------------------------------------------------------------------------------------- dust, knocks, flash
+
+class GroupFeelTest : public BattleLand {
+protected:
+    // The group's feel as the content gives it, with its dust.
+    GroupFeel& feelOf(ControlGroup& g) {
+        auto& dustObject = engine::GameObject::create("Dust");
+        dustObject.transform().setParent(&g.transform());
+        auto& dust = dustObject.addComponent<engine::ParticleSystem>();
+        dust.main().playOnAwake = false;
+        dust.main().loop = false;
+        dust.main().maxParticles = 12;
+        dust.main().startLifetime = 0.5f;
+        dust.main().simulationSpace = engine::ParticleSimulationSpace::World;
+        dust.emission().rateOverTime = 0.0f;
+        GroupFeel& feel = g.gameObject().addComponent<GroupFeel>();
+        setField(feel, "_dust", engine::Ref<engine::ParticleSystem>(&dust));
+        return feel;
+    }
+    static void gameBody(ControlGroup& g) {
+        auto& body = *g.getComponent<engine::Rigidbody>();
+        body.setUseGravity(false);
+        body.setDrag(GAME_DRAG);
+        body.setConstraints(engine::RigidbodyConstraints::FreezePositionY | engine::RigidbodyConstraints::FreezeRotation);
+        g.transform().setPosition(g.transform().position() + glm::vec3(0.0f, 0.1f, 0.0f));
+    }
+    static std::vector<CharacterController*> charactersOf(ControlGroup& group) {
+        std::vector<CharacterController*> out;
+        for (std::size_t i = 0; i < group.transform().childCount(); ++i)
+            if (auto* c = group.transform().child(i)->getComponent<CharacterController>()) out.push_back(c);
+        return out;
+    }
+};
+
+struct PuffCase {
+    const char* name;
+    float launch;
+    int puffs;
+};
+
+class DustPuff : public GroupFeelTest, public testing::WithParamInterface<PuffCase> {};
+
+TEST_P(DustPuff, AThrowRaisesDustWhereItComesToRest) {
+    const PuffCase& c = GetParam();
+    LandSpec layout;
+    layout.groups = {{{0.0f, 0.5f, -60.0f}, GroupType::Player}, {{60.0f, 0.5f, 40.0f}, GroupType::Opponent}};
+    build(layout);
+    ControlGroup& g = group(0);
+    gameBody(g);
+    GroupFeel& feel = feelOf(g);
+    goToWar();  // the arena and its groups come up
+    frames(2);
+    g.getComponent<engine::Rigidbody>()->setVelocity({c.launch, 0.0f, 0.0f});
+    ASSERT_TRUE(driver.runUntil([&] { return g.getSpeed() < Tovik::AppConstants::STOP_DISTANCE; }, 600));
+    frames(1);
+    EXPECT_EQ(feel.puffs(), c.puffs);
+    EXPECT_EQ(feel.dust()->particleCount() > 0, c.puffs > 0);
+    EXPECT_LE(feel.dust()->particleCount(), 12);
+    frames(3);
+    EXPECT_EQ(feel.puffs(), c.puffs) << "one puff a rest";
+    seconds(1.0);
+    EXPECT_EQ(feel.dust()->particleCount(), 0) << "the puff is over";
+}
+
+INSTANTIATE_TEST_SUITE_P(Launches, DustPuff,
+                         testing::Values(PuffCase{"AThrow", 120.0f, 1}, PuffCase{"ANudgeRaisesNone", 20.0f, 0}),
+                         [](const testing::TestParamInfo<PuffCase>& info) { return std::string(info.param.name); });
+
+struct KnockCase {
+    const char* name;
+    float speed;
+    bool shakes;
+};
+
+class Knock : public GroupFeelTest, public testing::WithParamInterface<KnockCase> {};
+
+TEST_P(Knock, OnlyAHardKnockOnTheBorderShakesTheCamera) {
+    const KnockCase& c = GetParam();
+    LandSpec layout;
+    layout.groups = {{{0.0f, 0.5f, -60.0f}, GroupType::Player}, {{60.0f, 0.5f, 40.0f}, GroupType::Opponent}};
+    build(layout);
+    ControlGroup& g = group(0);
+    gameBody(g);
+    feelOf(g);
+    CameraShake& shake = camera->gameObject().addComponent<CameraShake>();
+    auto& wall = engine::GameObject::create("Border");
+    wall.transform().setPosition({0.0f, 1.5f, -50.0f});
+    wall.addComponent<engine::BoxCollider>().setSize({40.0f, 3.0f, 2.0f});
+    goToWar();
+    frames(2);
+    const glm::vec3 rest = camera->transform().position();
+    g.getComponent<engine::Rigidbody>()->setVelocity({0.0f, 0.0f, c.speed});
+    bool shook = false;
+    for (int i = 0; i < 90; ++i) {
+        frames(1);
+        shook = shook || shake.isShaking();
+    }
+    EXPECT_EQ(shook, c.shakes);
+    EXPECT_EQ(camera->transform().position(), rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, Knock,
+                         testing::Values(KnockCase{"Hard", 150.0f, true}, KnockCase{"Soft", 30.0f, false}),
+                         [](const testing::TestParamInfo<KnockCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GroupFeelTest, CharactersThatChangeSideFlashWhiteIntoTheirNewColour) {
+    LandSpec layout;
+    layout.groups = {{{-10.0f, 0.5f, -8.0f}, GroupType::Player}, {{10.0f, 0.5f, -8.0f}, GroupType::Player},
+                     {{0.0f, 0.5f, 8.0f}, GroupType::Opponent}};
+    build(layout);
+    charMaterials[1]->setColor("_Color", engine::Color(0.9f, 0.1f, 0.1f, 1.0f));
+    startFight();
+    ControlGroup& g = group(0);
+    const std::vector<CharacterController*> crowd = charactersOf(g);
+    ASSERT_FALSE(crowd.empty());
+    for (CharacterController* c : crowd) EXPECT_FALSE(c->isFlashing()) << "no flash for the colour given at the start";
+
+    g.getComponent<engine::Rigidbody>()->setPosition({-10.0f, 0.5f, 6.0f});
+    g.transform().setPosition({-10.0f, 0.5f, 6.0f});
+    frames(2);
+    ASSERT_EQ(g.groupType(), GroupType::Opponent);
+    for (CharacterController* c : crowd) {
+        EXPECT_TRUE(c->isFlashing());
+        EXPECT_EQ(c->meshRenderer()->sharedMaterial(), charMaterials[1]) << "the side's material stays the shared one";
+        const engine::Color drawn = c->meshRenderer()->drawnMaterial()->color();
+        const engine::Color side = charMaterials[1]->color();
+        EXPECT_GT(drawn.g, side.g + 0.3f) << "near white at the start of the flash";
+    }
+    for (CharacterController* c : charactersOf(group(1))) EXPECT_FALSE(c->isFlashing()) << "a group that kept its side";
+    seconds(crowd.front()->flashSeconds() + 0.05);
+    for (CharacterController* c : crowd) {
+        EXPECT_FALSE(c->isFlashing());
+        EXPECT_EQ(c->meshRenderer()->drawnMaterial(), charMaterials[1]) << "no own copy left once the flash is over";
+    }
 }
 
 }  // namespace
