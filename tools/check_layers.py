@@ -58,7 +58,8 @@ GAME = {
     "game/data": [],
     "game/audio": ["game/data"],
     "game/haptics": ["game/data"],
-    "game/battle": ["game/data", "game/audio", "game/haptics"],
+    "game/battle": ["game/data", "game/audio", "game/haptics", "game/battle/feel"],
+    "game/battle/feel": [],  # the throw's looks: engine only
     "game/map": ["game/battle", "game/data", "game/audio", "game/haptics"],  # the HUD (map/hud) is part of the map
     "game/input": ["game/data"],
     "game/helpers": ["game/data"],

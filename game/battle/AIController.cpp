@@ -9,6 +9,7 @@
 #include "framework/core/Events.h"
 #include "framework/core/TovikExtensions.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"
@@ -34,6 +35,7 @@ void AIController::init(const std::shared_ptr<ConfigSO>& config) {
     _isInit = true;
     _isSelected = false;
     _lineRenderer = getComponent<engine::LineRenderer>();
+    showAim(true);
     startThrowingProgress();
 }
 
@@ -139,8 +141,16 @@ float AIController::getDelayToThrow() const { return _delayToThrow * clampBetwee
 float AIController::getDelayToSelect() const { return _delayToSelect * clampBetween(skillGap(), 0.5f, _delayToSelect); }
 
 void AIController::onGameStateChanged(engine::Object*, Tovik::Event<GameState>& eventData) {
+    if (eventData.data() == GameState::END_GAME) showAim(false);
     if (eventData.data() != GameState::MAP_VIEW) return;
     clearAim();
+    showAim(true);
+}
+
+void AIController::showAim(bool shown) {
+    if (!_lineRenderer) _lineRenderer = getComponent<engine::LineRenderer>();
+    if (_lineRenderer) _lineRenderer->setEnabled(shown);
+    if (_arrowHead) _arrowHead->gameObject().setActive(shown);
 }
 
 void AIController::clearAim() {

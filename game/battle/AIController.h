@@ -4,6 +4,9 @@
 // the next pick. Skill comes from the land's ConfigSO::aiFactor (1 weakest .. 5 strongest).
 //
 //   init(config) at PLAYING -> Searching (every frame) -> Aiming (tween) -> Waiting (delayed call) -> ...
+//
+// An aim cut off by the end of the fight keeps its state until the map returns, but its line and arrow
+// are not drawn from END_GAME on: they would stand frozen over the end panel.
 #include "game/battle/GameState.h"
 
 #include "framework/core/BaseSingleton.h"
@@ -52,6 +55,8 @@ private:
     // 5 - aiFactor; a missing config counts as the weakest opponent.
     float skillGap() const;
     void clearAim();
+    // Draws or hides the line and the arrow head without touching where they stand.
+    void showAim(bool shown);
 
     float _delayToSelect = 2.0f;
     float _delayToThrow = 1.0f;

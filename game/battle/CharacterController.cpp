@@ -4,7 +4,12 @@
 #include "game/battle/BattleMath.h"
 #include "game/battle/PlayerFSM.h"
 
+#include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+
+#include <glm/gtc/constants.hpp>
+
+#include <cmath>
 
 glm::vec3 CharacterController::getMoveDir() const {
     engine::Transform* parent = transform().parent();
@@ -21,12 +26,60 @@ glm::vec3 CharacterController::getMoveDir() const {
 int CharacterController::getSpeed() const { return static_cast<int>(battle::truncatedSpeed(getMoveDir())); }
 
 void CharacterController::setMaterial(std::shared_ptr<engine::Material> mat) {
-    if (_meshRenderer) _meshRenderer->setMaterial(std::move(mat));
+    if (!_meshRenderer) return;
+    _meshRenderer->setMaterial(mat);
+    // The material given at creation is no change of side.
+    if (!_started || !mat || _flashSeconds <= 0.0f) return;
+    _sideMaterial = std::move(mat);
+    _flashLeft = _flashSeconds;
 }
 
-void CharacterController::start() { _playerFSM = getComponent<PlayerFSM>(); }
+void CharacterController::start() {
+    _playerFSM = getComponent<PlayerFSM>();
+    _restHeight = transform().localPosition().y;
+    _started = true;
+}
+
+float CharacterController::hopHeight(float seconds) const {
+    if (_hopPeriod <= 0.0f) return 0.0f;
+    return _hopPeak * std::abs(std::sin(glm::pi<float>() * seconds / _hopPeriod));
+}
+
+void CharacterController::hop(float seconds) {
+    if (!_hopping) {
+        _hopping = true;
+        _hopTime = 0.0f;
+        _restHeight = transform().localPosition().y;
+    }
+    _hopTime = std::fmod(_hopTime + seconds, std::max(_hopPeriod, 1e-3f));
+    // The group is scaled; the hop is given in world units.
+    const float scale = transform().parent() ? transform().parent()->lossyScale().y : 1.0f;
+    glm::vec3 local = transform().localPosition();
+    local.y = _restHeight + hopHeight(_hopTime) / (scale > 0.0f ? scale : 1.0f);
+    transform().setLocalPosition(local);
+}
+
+void CharacterController::land() {
+    if (!_hopping) return;
+    _hopping = false;
+    glm::vec3 local = transform().localPosition();
+    local.y = _restHeight;
+    transform().setLocalPosition(local);
+}
 
 void CharacterController::update() {
+    if (_flashLeft > 0.0f && _meshRenderer) {
+        _flashLeft -= engine::Time::deltaTime();
+        if (_flashLeft > 0.0f && _sideMaterial) {
+            const float white = _flashLeft / _flashSeconds;
+            const engine::Color side = _sideMaterial->color();
+            _meshRenderer->material()->setColor("_Color", engine::Color(side.r + (1.0f - side.r) * white, side.g + (1.0f - side.g) * white,
+                                                                        side.b + (1.0f - side.b) * white, side.a));
+        } else {
+            _flashLeft = 0.0f;
+            _meshRenderer->setMaterial(_sideMaterial);  // back on the shared material: no copy left
+        }
+    }
     if (!_playerFSM) return;
     const bool resting = Tovik::AppConstants::STOP_DISTANCE > static_cast<float>(getSpeed());
     _playerFSM->SetState(resting ? PlayerState::Idle : PlayerState::Run);

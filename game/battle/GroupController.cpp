@@ -7,10 +7,14 @@
 #include "game/battle/ControlGroup.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/LandInPlay.h"
+#include "game/battle/AppConstants.h"
+#include "game/battle/feel/ThrowPrediction.h"
 
 #include "engine/input/Input.h"
+#include "engine/physics/CylinderCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 
 #include <glm/geometric.hpp>
@@ -65,15 +69,14 @@ void GroupController::update() {
             _arrowHead->setPosition(g + aim);
             _arrowHead->setRotation(battle::lookRotation(aim));
         }
+        if (_landingMarker) _landingMarker->setPosition(predictedRest(aim).value_or(OUT_OF_SIGHT));
         return;
     }
 
     if (engine::Input::getMouseButtonUp(PRIMARY_POINTER) && _isSelected) {
         if (_selectedGroup) {
             const glm::vec3 aim = calcForceDir();
-            float factor = _forceFactor;
-            if (const LandInPlay* land = LandInPlay::current(); land && land->isTutorial()) factor *= 0.5f;
-            if (auto* body = _selectedGroup->getComponent<engine::Rigidbody>()) body->setVelocity(aim * factor);
+            if (auto* body = _selectedGroup->getComponent<engine::Rigidbody>()) body->setVelocity(launchVelocity(aim));
             if (auto* group = _selectedGroup->getComponent<ControlGroup>()) group->threw();
             // Only the player's own throw is felt; the opponent's is only heard.
             GameHaptics::Play(HapticFX::Throw);
@@ -88,6 +91,36 @@ void GroupController::clearAim() {
     _selectedGroup = nullptr;
     if (_lineRenderer) _lineRenderer->setPositionCount(0);
     if (_arrowHead) _arrowHead->setPosition(OUT_OF_SIGHT);
+    if (_landingMarker) _landingMarker->setPosition(OUT_OF_SIGHT);
+}
+
+glm::vec3 GroupController::launchVelocity(const glm::vec3& aim) const {
+    float factor = _forceFactor;
+    if (const LandInPlay* land = LandInPlay::current(); land && land->isTutorial()) factor *= 0.5f;
+    return aim * factor;
+}
+
+std::optional<glm::vec3> GroupController::predictedRest(const glm::vec3& aim) const {
+    if (!_selectedGroup) return std::nullopt;
+    const auto* body = _selectedGroup->getComponent<engine::Rigidbody>();
+    if (!body) return std::nullopt;
+    const auto rest = feel::predictRest(_selectedGroup->position(), launchVelocity(aim), body->drag(), engine::Time::fixedDeltaTime(),
+                                        Tovik::AppConstants::STOP_DISTANCE);
+    if (!rest) return std::nullopt;
+    // The border (or an obstacle) in the way stops the marker where the group's rim would meet it;
+    // other groups are left out, they move.
+    const glm::vec3 from = _selectedGroup->position();
+    const glm::vec3 travel = rest->point - from;
+    const float distance = glm::length(travel);
+    if (distance < 1e-4f) return rest->point;
+    const glm::vec3 direction = travel / distance;
+    float rim = 0.0f;
+    if (const auto* collider = _selectedGroup->getComponent<engine::CylinderCollider>())
+        rim = collider->radius() * _selectedGroup->lossyScale().x;
+    const engine::Ray ray{from, direction};
+    if (const auto hit = engine::Physics::raycast(ray, distance + rim, ~(1 << GROUP_LAYER), engine::QueryTriggerInteraction::Ignore))
+        return from + direction * std::max(0.0f, hit->distance - rim);
+    return rest->point;
 }
 
 engine::Transform* GroupController::rayForDetectGroup() const {

@@ -14,6 +14,9 @@
 #include "game/battle/GroupController.h"
 #include "game/battle/PlayerFSM.h"
 #include "game/battle/TriggerArea.h"
+#include "game/battle/feel/AimOutline.h"
+#include "game/battle/feel/CameraShake.h"
+#include "game/battle/feel/GroupFeel.h"
 
 #include "engine/content/Register.h"
 
@@ -34,4 +37,7 @@ void registerBattleTypes() {
     registerComponent<Tovik::TriggerArea>();
     registerComponent<BouncyBall>();
     registerComponent<BouncySurface>();
+    registerComponent<AimOutline>();
+    registerComponent<CameraShake>();
+    registerComponent<GroupFeel>();
 }

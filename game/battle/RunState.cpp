@@ -3,6 +3,8 @@
 #include "game/battle/BattleMath.h"
 #include "game/battle/CharacterController.h"
 
+#include "engine/core/Time.h"
+
 void RunState::OnEnter() {
     State::OnEnter();
     setBool("idle", false);
@@ -11,8 +13,13 @@ void RunState::OnEnter() {
 
 void RunState::OnUpdate() {
     CharacterController* controller = Controller();
-    if (!controller || controller->getSpeed() <= 0) return;
+    if (!controller) return;
+    controller->hop(engine::Time::deltaTime());
+    if (controller->getSpeed() <= 0) return;
     controller->transform().setRotation(battle::lookRotation(controller->getMoveDir()));
 }
 
-void RunState::OnExit() { setBool("run", false); }
+void RunState::OnExit() {
+    setBool("run", false);
+    if (CharacterController* controller = Controller()) controller->land();
+}

@@ -754,8 +754,7 @@ def write_assets(tables):
     material("materials/Sea.json", "Borderline/Sea", colors={"_Color": [0.12, 0.42, 0.72, 1]})
     material("materials/Skin.json", "Standard", colors={"_Color": [0.96, 0.8, 0.66, 1]})
     material("materials/Pole.json", "Standard", colors={"_Color": [0.85, 0.85, 0.85, 1]})
-    material("materials/PlayerAim.json", "Unlit/Color", colors={"_Color": [0.2, 0.55, 1.0, 1]})
-    material("materials/OpponentAim.json", "Unlit/Color", colors={"_Color": [1.0, 0.3, 0.25, 1]})
+    write_aim_materials()
     material("materials/CountryBorder.json", "Unlit/Color", colors={"_Color": [0.2, 0.2, 0.2, 1]})
     material("materials/TakenLand.json", "Particles/Unlit", colors={"_Color": [1, 0.9, 0.4, 1]})
 
@@ -811,11 +810,12 @@ def write_templates(tables):
             comp("MeshFilter", {"_shape": {"shape": "cylinder", "radius": 0.5, "height": 0.1}}),
             comp("MeshRenderer", {"_sharedMaterials": ["materials/Group.json"]}),
             comp("ControlGroup", {"_groupType": 0, "_groupSize": 6, "_cooldown": "Group/Cooldown", "_distance": 0.3}),
+            group_feel("Group"),
         ],
         children=[obj("Cooldown", active=False, position=[0, -GROUP_HEIGHT / 2 + 0.05, 0], components=[
             comp("MeshFilter", {"_shape": {"shape": "ring", "innerRadius": 0.42, "radius": 0.5, "segments": 48}}),
             comp("MeshRenderer", {"_sharedMaterials": ["materials/CooldownRing.json"]}),
-            comp("Cooldown")])])})
+            comp("Cooldown")]), dust_puff()])})
 
     # Flags: a pole and a cloth. The animated one waves harder.
     for kind, amplitude in (("AnimatedFlag", 0.18), ("FixedFlag", 0.04)):
@@ -865,11 +865,95 @@ def outline_rect(x0, z0, x1, z1, jitter, draws, outer):
 
 
 # The aim a drag draws: a line from the group with an arrow head at its tip, kept out of sight when idle.
-AIM_LINE = {"_useWorldSpace": True, "_startWidth": 0.45, "_endWidth": 0.2, "_positions": []}
+AIM_LINE = {"_useWorldSpace": True, "_startWidth": 1.1, "_endWidth": 0.7, "_positions": []}
+# The dark edge drawn under it (AimOutline), this much wider on each side.
+AIM_OUTLINE_MARGIN = 0.25
+AIM_OUTLINE_COLOUR = [0.05, 0.06, 0.09, 1]
+# Bright cores that stand out on every land colour once the dark edge holds them apart from it.
+PLAYER_AIM_COLOUR = [0.55, 0.92, 1.0, 1]
+OPPONENT_AIM_COLOUR = [1.0, 0.66, 0.2, 1]
+# Blended queues: the edge first, the core over it, neither hidden by the other's depth.
+AIM_OUTLINE_QUEUE = 3000
+AIM_CORE_QUEUE = 3001
+LANDING_MARKER_RADIUS = 1.3
 
 
 def arrow_head(material_path):
     return obj("Arrow Head", position=[9999, 9999, 9999], components=mesh("box", material_path, size=[1.2, 0.2, 1.2]))
+
+
+def write_aim_materials():
+    material("materials/PlayerAim.json", "Unlit/Color", colors={"_Color": PLAYER_AIM_COLOUR}, queue=AIM_CORE_QUEUE)
+    material("materials/OpponentAim.json", "Unlit/Color", colors={"_Color": OPPONENT_AIM_COLOUR}, queue=AIM_CORE_QUEUE)
+    material("materials/AimOutline.json", "Unlit/Color", colors={"_Color": AIM_OUTLINE_COLOUR}, queue=AIM_OUTLINE_QUEUE)
+
+
+def outlined_arrow_head(material_path):
+    """An arrow head with a dark, slightly larger box under it."""
+    head = arrow_head(material_path)
+    head["children"] = [obj("Outline", position=[0, -0.04, 0],
+                            components=mesh("box", "materials/AimOutline.json", size=[1.2 + 2 * AIM_OUTLINE_MARGIN, 0.16,
+                                                                                   1.2 + 2 * AIM_OUTLINE_MARGIN]))]
+    return head
+
+
+def aim_outline():
+    m = 2 * AIM_OUTLINE_MARGIN
+    return obj("Aim Outline", components=[
+        comp("LineRenderer", {"_useWorldSpace": True, "_startWidth": AIM_LINE["_startWidth"] + m,
+                              "_endWidth": AIM_LINE["_endWidth"] + m, "_positions": [],
+                              "_sharedMaterials": ["materials/AimOutline.json"]}),
+        comp("AimOutline")])
+
+
+def landing_marker():
+    """Where the held pull would bring the group to rest: a bright ring with a dark edge on the ground."""
+    floor = -GROUP_HEIGHT / 2
+    r = LANDING_MARKER_RADIUS
+    return obj("Landing Marker", position=[9999, 9999, 9999], children=[
+        obj("Edge", position=[0, floor + 0.06, 0],
+            components=mesh("ring", "materials/AimOutline.json", innerRadius=r - 0.55, radius=r + 0.2, segments=32)),
+        obj("Ring", position=[0, floor + 0.1, 0],
+            components=mesh("ring", "materials/PlayerAim.json", innerRadius=r - 0.35, radius=r, segments=32)),
+    ])
+
+
+# A knock of a group on a group or on the border at 45 units/s or more shakes the camera a little; one
+# at 160 or more shakes it fully, 0.35 units for a quarter of a second.
+CAMERA_SHAKE = {"_amplitude": 0.35, "_duration": 0.25, "_frequency": 30.0}
+GROUP_FEEL = {"_restSpeed": 10.0, "_puffSpeed": 25.0, "_dustCount": 10, "_shakeSpeed": 45.0, "_fullShakeSpeed": 160.0}
+
+
+def group_feel(group_path):
+    return comp("GroupFeel", dict(GROUP_FEEL, _dust=f"{group_path}/Dust"))
+
+
+def dust_puff():
+    """A few soft dots that rise and fade where a thrown group comes to rest; few, for software drawing."""
+    material("materials/Dust.json", "Particles/Unlit", colors={"_Color": [1, 1, 1, 1]})
+    return obj("Dust", position=[0, -GROUP_HEIGHT / 2 + 0.3, 0], components=[comp("ParticleSystem", {
+        "_main": {"duration": 0.6, "loop": False, "playOnAwake": False, "startLifetime": 0.55, "startSpeed": 2.5,
+                  "startSize": 0.9, "startColor": [0.93, 0.88, 0.76, 0.85], "endColor": [0.93, 0.88, 0.76, 0.0],
+                  "gravityModifier": -0.08, "maxParticles": 12, "simulationSpace": 1},
+        "_emission": {"rateOverTime": 0, "bursts": []},
+        "_shape": {"type": 1, "radius": 1.4},
+        "_sharedMaterials": ["materials/Dust.json"]})])
+
+
+def aim_controllers():
+    """The player's and the opponent's aim: each a bright line with its dark edge and an arrow head."""
+    return [
+        obj("GroupController", components=[
+            comp("LineRenderer", dict(AIM_LINE, _sharedMaterials=["materials/PlayerAim.json"])),
+            comp("GroupController", {"_maxForceLenght": PLAYER_MAX_PULL, "_forceFactor": PLAYER_FORCE_FACTOR,
+                                     "_arrowHead": "GroupController/Arrow Head", "_landingMarker": "GroupController/Landing Marker"})],
+            children=[outlined_arrow_head("materials/PlayerAim.json"), aim_outline(), landing_marker()]),
+        obj("AIController", components=[
+            comp("LineRenderer", dict(AIM_LINE, _sharedMaterials=["materials/OpponentAim.json"])),
+            comp("AIController", {"_delayToSelect": AI_DELAY_TO_SELECT, "_delayToThrow": AI_DELAY_TO_THROW, "_maxForceLenght": 25,
+                                  "_forceFactor": AI_FORCE_FACTOR, "_arrowHead": "AIController/Arrow Head"})],
+            children=[outlined_arrow_head("materials/OpponentAim.json"), aim_outline()]),
+    ]
 
 
 # The first land's lesson: a hand that presses on a group, pulls back and lets go, drawing the player's
@@ -1512,7 +1596,6 @@ def write_game_scene(tables, continent_paths):
             children=[obj("Label", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[text(">", 60)])]),
     ])])
 
-    aim_line = AIM_LINE
     transition_canvas = obj("TransitionCanvas", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[
         comp("Canvas", {"_sortingOrder": 100}),
         comp("CanvasScaler", {"_uiScaleMode": 1, "_referenceResolution": SCREEN_REFERENCE, "_matchWidthOrHeight": 0.5}),
@@ -1547,7 +1630,7 @@ def write_game_scene(tables, continent_paths):
         obj("Main Camera", tag="MainCamera", position=[0, first_map, -50], rotation=look_rotation((0, -110, 50)),
             components=[comp("Camera", {"_fieldOfView": 60, "_near": 0.3, "_far": 1000, "_clearFlags": 1,
                                         "_backgroundColor": [0.45, 0.72, 0.92, 1]}),
-                        comp("CameraManager")]),
+                        comp("CameraManager"), comp("CameraShake", CAMERA_SHAKE)]),
         obj("Directional Light", rotation=[50, -30, 0],
             components=[comp("Light", {"_type": 0, "_color": [1, 0.97, 0.9, 1], "_intensity": 1.1, "_shadows": 2})]),
         obj("Sea", position=[0, -0.7, 40], components=mesh("plane", "materials/Sea.json", size=[520, 1, 460], segments=32)),
@@ -1560,15 +1643,7 @@ def write_game_scene(tables, continent_paths):
         obj("CharacterCreator", components=[comp("CharacterCreator", {
             "_characterPrefab": "templates/Character.json",
             "_charMaterials": ["materials/PlayerCharacter.json", "materials/OpponentCharacter.json"]})]),
-        obj("GroupController", components=[
-            comp("LineRenderer", dict(aim_line, _sharedMaterials=["materials/PlayerAim.json"])),
-            comp("GroupController", {"_maxForceLenght": PLAYER_MAX_PULL, "_forceFactor": PLAYER_FORCE_FACTOR, "_arrowHead": "GroupController/Arrow Head"})],
-            children=[arrow_head("materials/PlayerAim.json")]),
-        obj("AIController", components=[
-            comp("LineRenderer", dict(aim_line, _sharedMaterials=["materials/OpponentAim.json"])),
-            comp("AIController", {"_delayToSelect": AI_DELAY_TO_SELECT, "_delayToThrow": AI_DELAY_TO_THROW, "_maxForceLenght": 25, "_forceFactor": AI_FORCE_FACTOR,
-                                  "_arrowHead": "AIController/Arrow Head"})],
-            children=[arrow_head("materials/OpponentAim.json")]),
+        *aim_controllers(),
         obj("EventSystem", components=[comp("EventSystem")]),
         obj("UIManager", components=[comp("UIManager")]),
         hud,

@@ -155,11 +155,31 @@ TEST_F(AIControllerTest, AnEndDuringTheAimLeavesTheLineUntilTheMapReturns) {
     EXPECT_EQ(line().positionCount(), 2);
     EXPECT_GE(glm::distance(line().getPosition(1), target().transform().position()), glm::distance(tip, target().transform().position()) - 1e-3f);
     EXPECT_TRUE(opponent->isSelected());
+    // The aim keeps its state, but nothing of it is drawn over the end panel.
+    EXPECT_FALSE(line().enabled()) << "the frozen line is hidden from END_GAME on";
+    EXPECT_FALSE(opponentArrow->gameObject().activeInHierarchy()) << "and so is its arrow head";
+    EXPECT_NE(opponentArrow->position(), OUT_OF_SIGHT) << "the arrow keeps where the last step left it";
 
     ASSERT_TRUE(driver.runUntil([] { return GameManager::gameState() == GameState::MAP_VIEW; }, 120));
     EXPECT_FALSE(opponent->isSelected());
     EXPECT_EQ(line().positionCount(), 0);
     EXPECT_EQ(opponentArrow->position(), OUT_OF_SIGHT);
+    EXPECT_TRUE(line().enabled()) << "drawn again for the next fight";
+    EXPECT_TRUE(opponentArrow->gameObject().activeInHierarchy());
+}
+
+TEST_F(AIControllerTest, TheNextFightDrawsTheAimAgainAfterAnEndThatHidIt) {
+    build(duel(1.0f));
+    startFight();
+    seconds(0.5);
+    group(1).transform().setPosition({-20.0f, 0.5f, 12.0f});
+    ASSERT_TRUE(driver.runUntil([] { return GameManager::gameState() == GameState::END_GAME; }, 10));
+    ASSERT_FALSE(line().enabled());
+    // A fight that starts without the map in between (the controller's own start).
+    GameManager::setGameState(GameState::PLAYING);
+    opponent->init(config);
+    EXPECT_TRUE(line().enabled());
+    EXPECT_TRUE(opponentArrow->gameObject().activeInHierarchy());
 }
 
 TEST_F(AIControllerTest, NoAimWhileEveryOpponentGroupIsStillMoving) {
