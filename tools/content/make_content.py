@@ -1670,7 +1670,7 @@ def map_look_objects(tables):
         obj("Caption", rect=rect((0, 0), (1, 1), size=(-60, -30)), components=[text("Europe conquered!", 84, (0.2, 0.1, 0.05, 1))]),
     ])] + confetti)
     marker = obj("Land Marker", components=[
-        comp("MeshFilter", {"_shape": {"shape": "ring", "innerRadius": 4.3, "radius": 5.9, "segments": 40}}),
+        comp("MeshFilter", {"_shape": {"shape": "ring", "innerRadius": 3.3, "radius": 4.5, "segments": 40}}),
         comp("MeshRenderer", {"_sharedMaterials": ["materials/LandMarker.json"]}, enabled=False),
         comp("LandMarker")])
     return [title, celebration, marker]

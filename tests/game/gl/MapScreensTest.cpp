@@ -61,7 +61,7 @@ float inkOf(const engine::Texture& image, const engine::Text& text) {
 // Points on the marker's ring (midway between its radii), on the screen.
 std::vector<glm::vec2> ringPoints(const LandMarker& marker) {
     const float scale = marker.transform().lossyScale().x;
-    const float radius = 5.1f * scale;
+    const float radius = 3.9f * scale;
     std::vector<glm::vec2> points;
     for (int i = 0; i < 12; ++i) {
         const float a = static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / 12.0f;
