@@ -196,6 +196,8 @@ TEST_F(MapScreens, AConqueredContinentIsCheeredWithABannerAndConfettiUntilTheMap
     advanceSeconds(ContinentCelebration::SHOW_SECONDS);
     EXPECT_FALSE(celebration->celebrating());
     EXPECT_EQ(textNamed("Continent").text(), "Asia");
+    advanceSeconds(1.5);  // the camera and the sea have arrived
+    shot("next-continent");
 }
 
 TEST_F(MapScreens, TheGoToWarButtonCoversNoLandUprightOrOnItsSide) {
