@@ -11,6 +11,11 @@
 #include "game/map/LevelItem.h"
 #include "game/map/LevelManager.h"
 #include "game/map/MapPart.h"
+#include "game/map/look/ContinentCelebration.h"
+#include "game/map/look/FlagFacing.h"
+#include "game/map/look/LandMarker.h"
+#include "game/map/look/MapTitle.h"
+#include "game/map/look/WarButtonPlacement.h"
 
 #include "engine/content/Register.h"
 #include "engine/render/Material.h"
@@ -25,4 +30,9 @@ void registerMapTypes() {
     registerComponent<LevelHandler>();
     registerComponent<LevelManager>();
     registerComponent<CameraManager>();
+    registerComponent<FlagFacing>();
+    registerComponent<LandMarker>();
+    registerComponent<MapTitle>();
+    registerComponent<ContinentCelebration>();
+    registerComponent<WarButtonPlacement>();
 }

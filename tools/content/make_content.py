@@ -104,7 +104,7 @@ LAND_SPACING_X = ARENA_WIDTH
 LAND_SPACING_Z = ARENA_DEPTH
 GROUP_LAYER = 9
 GROUP_HEIGHT = 2.0  # the group's cylinder; its centre stands this high over the floor / 2
-FLAG_SCALE = 2.2  # flags on the map halves, standing or planted
+FLAG_SCALE = 3.2  # flags on the map halves, standing or planted: one size everywhere, readable on a phone
 
 # Physics of a group: drag slows a full throw (250 units/s) below the rest speed of 10 in about 1.3 s, so a
 # hard throw reaches the far border and may rebound: a battle is not settled by the quicker hand alone.
@@ -138,7 +138,8 @@ SCREEN_REFERENCE = [1080, 1920]
 # draw_land), so its layout does not depend on how much of it its place asks for.
 MAX_GROUPS_PER_SIDE = 8      # groups_per_side gives 3 to 8: two rows of four
 MAX_OBSTACLE_PAIRS = 4       # more posts than four across a half leave no lane to throw through
-OUTLINE_STEPS = 6            # points per side of a half's outline
+OUTLINE_STEPS = 6            # control points of a half's coast, per side
+COAST_STEPS = 16             # points per outer side of a half's outline
 MAX_LANDS_PER_CONTINENT = 10  # two abreast: five rows still stand on the sea under the map (460 deep)
 # Countries that meet on one continent's map differ by this much at least in red, green or blue, or
 # their halves read as one country.
@@ -207,6 +208,7 @@ class LandDraws:
     groups: list     # [side][slot]: (x, z, size), each 0..1
     obstacles: list  # [pair][half]: (x, z, kind, width, depth), each 0..1
     vfx_seed: float
+    coast: list      # [half][side][step]: the coast's fine ripple, 0..1 (drawn last: the draws above keep their values)
 
 
 def land_random(continent_name, land_index):
@@ -223,6 +225,7 @@ def draw_land(rng):
         groups=[[(u(), u(), u()) for _ in range(MAX_GROUPS_PER_SIDE)] for _ in range(2)],
         obstacles=[[(u(), u(), u(), u(), u()) for _ in range(2)] for _ in range(MAX_OBSTACLE_PAIRS)],
         vfx_seed=u(),
+        coast=[[[u() for _ in range(COAST_STEPS)] for _ in range(4)] for _ in range(2)],
     )
 
 
@@ -749,6 +752,7 @@ def write_assets(tables):
     material("materials/Group.json", "Standard", colors={"_Color": [1, 1, 1, 0.3]})
     material("materials/CooldownRing.json", "Borderline/CooldownRing", colors={"_Color": [1, 1, 1, 0.85]},
              floats={"_NoseThreshold": 1.0})
+    material("materials/Shore.json", "Standard", colors={"_Color": [0.95, 0.86, 0.62, 1]})
     material("materials/Border.json", "Standard", colors={"_Color": [0.55, 0.42, 0.3, 1]})
     material("materials/Obstacle.json", "Standard", colors={"_Color": [0.5, 0.5, 0.55, 1]})
     material("materials/Sea.json", "Borderline/Sea", colors={"_Color": [0.12, 0.42, 0.72, 1]})
@@ -824,7 +828,7 @@ def write_templates(tables):
                  floats={"_WaveAmplitude": amplitude}, textures={"_MainTex": f"images/flags/{tables.player}.png"})
         # A planted flag takes its template's scale, so the templates carry the standing flags' size.
         write_json(f"templates/flags/{kind}.json", {"kind": "template", "object": obj(
-            kind, scale=[FLAG_SCALE] * 3, components=[comp("FlagObject", {"meshRenderer": f"{kind}/Cloth"})],
+            kind, scale=[FLAG_SCALE] * 3, components=[comp("FlagObject", {"meshRenderer": f"{kind}/Cloth"}), comp("FlagFacing")],
             children=[
                 obj("Pole", position=[0, 1.6, 0], components=mesh("cylinder", "materials/Pole.json", radius=0.08, height=3.2)),
                 obj("Cloth", position=[0.75, 2.6, 0],
@@ -845,21 +849,76 @@ def write_templates(tables):
 
 # ---------------------------------------------------------------------------------------------- lands
 
-def outline_rect(x0, z0, x1, z1, jitter, draws, outer):
-    """A rectangle's outline, counter-clockwise, with its outer sides (bottom, right, top, left) made rough;
-    draws[side][i] moves point i of a side along the side's normal."""
-    points = []
+COAST_BULGE = 5.0      # the most a coast swells out past the arena, in units
+COAST_RIPPLE = 0.45    # the fine ripple on top
+COAST_CORNER = (0.5, 4.5)  # how far a coast point where two halves or lands meet stands out
+SHORE_WIDTH = 1.3      # the sand rim around the coast
+
+
+@dataclass(frozen=True)
+class HalfCoast:
+    outlines: list  # [side][control]: the coast's slow swell
+    coast: list     # [side][step]: its fine ripple
+
+
+def shore(outline):
+    """The sand rim: a slab a little wider than the half's coast, just under the land's top."""
+    return obj("Shore", position=[0, -0.1, 0], components=[
+        comp("MeshFilter", {"_shape": {"shape": "extrudedPolygon", "outline": outline, "height": 0.55}}),
+        comp("MeshRenderer", {"_sharedMaterials": ["materials/Shore.json"]})])
+
+
+def coast_corner(continent_name, wx, wz):
+    """How far out the coast stands where halves or lands meet, from the point's place on the continent: the
+    neighbours on both sides of a border compute the same value, so their shared side stays one straight line."""
+    rng = random.Random(f"{continent_name}:coast:{wx:.2f}:{wz:.2f}")
+    return between(*COAST_CORNER, rng.random())
+
+
+def smooth(controls, t):
+    """A smooth curve through the control values, 0 at both ends of the side."""
+    values = [0.0] + list(controls) + [0.0]
+    x = t * (len(values) - 1)
+    i = min(int(x), len(values) - 2)
+    f = x - i
+    f = f * f * (3 - 2 * f)
+    return values[i] + (values[i + 1] - values[i]) * f
+
+
+def coast_outline(x0, z0, x1, z1, draws, outer, corner_at, extra=0.0):
+    """A half's outline (x, z), counter-clockwise, from the rectangle x0..x1, z0..z1 that the arena keeps.
+    Outer sides (bottom, right, top, left) swell out to a rough coast and never cut into the rectangle; a
+    shared side stays straight, its ends moved out along it to where the coast meets it. `extra` pushes
+    the coast further out (the shore under it). corner_at(x, z) gives the coast's standing-out at a corner."""
     corners = [(x0, z0), (x1, z0), (x1, z1), (x0, z1)]
+    normals = [(0, -1), (1, 0), (0, 1), (-1, 0)]
+    moved = []
+    for k, (cx, cz) in enumerate(corners):
+        before, after = (k - 1) % 4, k  # the sides that meet at corner k
+        dx = dz = 0.0
+        if outer[before] or outer[after]:
+            out = corner_at(cx, cz) + extra
+            for side in (before, after):
+                if outer[side]:
+                    dx += normals[side][0] * out
+                    dz += normals[side][1] * out
+        moved.append((cx + dx, cz + dz, (dx, dz)))
+    points = []
     for side in range(4):
-        (ax, az), (bx, bz) = corners[side], corners[(side + 1) % 4]
-        for i in range(OUTLINE_STEPS):
-            t = i / OUTLINE_STEPS
-            x, z = ax + (bx - ax) * t, az + (bz - az) * t
-            if outer[side] and 0 < i:
-                nx, nz = (bz - az), -(bx - ax)
-                length = math.hypot(nx, nz)
-                offset = between(-jitter, jitter, draws[side][i])
-                x, z = x + nx / length * offset, z + nz / length * offset
+        ax, az, da = moved[side]
+        bx, bz, db = moved[(side + 1) % 4]
+        points.append([round(ax, 3), round(az, 3)])
+        if not outer[side]:
+            continue
+        nx, nz = normals[side]
+        (rax, raz), (rbx, rbz) = corners[side], corners[(side + 1) % 4]
+        oa, ob = da[0] * nx + da[1] * nz, db[0] * nx + db[1] * nz
+        for i in range(1, COAST_STEPS):
+            t = i / COAST_STEPS
+            bulge = smooth([between(0.0, COAST_BULGE, v) for v in draws.outlines[side]], t)
+            ripple = between(-COAST_RIPPLE, COAST_RIPPLE, draws.coast[side][i]) * math.sin(math.pi * t)
+            offset = max(0.2, oa + (ob - oa) * t + bulge + ripple)
+            x, z = rax + (rbx - rax) * t + nx * offset, raz + (rbz - raz) * t + nz * offset
             points.append([round(x, 3), round(z, 3)])
     return points
 
@@ -1007,8 +1066,15 @@ def land_entries(tables, continent_name, land_index, global_index, enemy_country
     outer_right = column == columns - 1 or column == 0.5
     outer_bottom = row == 0
     outer_top = row == rows - 1
-    my_outline = outline_rect(-half_w, -half_d, half_w, 0, 1.6, draws.outlines[0], (outer_bottom, outer_right, False, outer_left))
-    enemy_outline = outline_rect(-half_w, 0, half_w, half_d, 1.6, draws.outlines[1], (False, outer_right, outer_top, outer_left))
+    my_sides = (outer_bottom, outer_right, False, outer_left)
+    enemy_sides = (False, outer_right, outer_top, outer_left)
+    corner_at = lambda x, z: coast_corner(continent_name, lx + x, lz + z)  # noqa: E731
+    my_coast = HalfCoast(draws.outlines[0], draws.coast[0])
+    enemy_coast = HalfCoast(draws.outlines[1], draws.coast[1])
+    my_outline = coast_outline(-half_w, -half_d, half_w, 0, my_coast, my_sides, corner_at)
+    enemy_outline = coast_outline(-half_w, 0, half_w, half_d, enemy_coast, enemy_sides, corner_at)
+    shores = {"My Part": coast_outline(-half_w, -half_d, half_w, 0, my_coast, my_sides, corner_at, SHORE_WIDTH),
+              "Enemy Part": coast_outline(-half_w, 0, half_w, half_d, enemy_coast, enemy_sides, corner_at, SHORE_WIDTH)}
 
     def half(part_name, country, outline, z_centre):
         return obj(part_name, position=[0, -0.6, 0], components=[
@@ -1021,6 +1087,7 @@ def land_entries(tables, continent_name, land_index, global_index, enemy_country
                 comp("MeshFilter", {"_shape": {"shape": "plane", "size": [ARENA_WIDTH, 1, half_d], "segments": 4}}),
                 comp("MeshRenderer", {"_sharedMaterials": ["materials/Floor.json"]})]),
             {"template": "templates/flags/FixedFlag.json", "name": "Flag", "transform": {"position": [0, 0.55, z_centre]}},
+            shore(shores[part_name]),
         ])
 
     # Groups: rows on each side, away from the line.
@@ -1120,7 +1187,92 @@ def land_entries(tables, continent_name, land_index, global_index, enemy_country
         "_tutorialObjects": tutorial_path,
     }
     land = obj(name, position=[lx, 0, lz], components=[comp("LevelItem", level_fields)], children=children)
-    return land, (lx, lz)
+    return land, (lx, lz), land_loop(my_outline, enemy_outline)
+
+
+# The map view: the camera looks down at MAP_PITCH degrees and stands where every land and flag fits inside
+# MAP_FRAME (shares of the screen, from the bottom-left) on an upright phone; above it the names, below it
+# the go-to-war button. The frame's bottom also clears the button where it sits on a screen on its side
+# (WAR_BUTTON_PLACES): a perspective camera puts a point at the same height share on both.
+MAP_PITCH = 55.0
+MAP_FIELD_OF_VIEW = 60.0  # vertical, the main camera's
+MAP_FRAME = {"left": 0.04, "right": 0.96, "bottom": 0.25, "top": 0.80}
+PORTRAIT_ASPECT = 540 / 960
+FLAG_TOP = 3.6 * FLAG_SCALE  # the cloth's top over the land
+
+
+def map_view_points(loops):
+    """What the map view must show, in continent coordinates: every land's outline and its flags' tops."""
+    points = []
+    for (lx, lz), loop in loops:
+        points += [(lx + x, 0.0, lz + z) for x, z in loop]
+        points += [(lx, FLAG_TOP, lz + dz) for dz in (-ARENA_DEPTH / 4, ARENA_DEPTH / 4)]
+    return points
+
+
+def project(points, position, pitch, aspect):
+    """Screen shares (0..1 from the bottom-left) of points seen from `position`, looking along +z tilted down."""
+    s, c = math.sin(math.radians(pitch)), math.cos(math.radians(pitch))
+    t = math.tan(math.radians(MAP_FIELD_OF_VIEW / 2))
+    shares = []
+    for x, y, z in points:
+        dx, dy, dz = x - position[0], y - position[1], z - position[2]
+        depth = -dy * s + dz * c
+        up = dy * c + dz * s
+        shares.append((0.5 + dx / (depth * t * aspect) / 2, 0.5 + up / (depth * t) / 2))
+    return shares
+
+
+def frame_map(loops):
+    """The map-view camera marker's position and direction for a continent: as close as MAP_FRAME allows."""
+    points = map_view_points(loops)
+    cx = (min(p[0] for p in points) + max(p[0] for p in points)) / 2
+    cz = (min(p[2] for p in points) + max(p[2] for p in points)) / 2
+    s, c = math.sin(math.radians(MAP_PITCH)), math.cos(math.radians(MAP_PITCH))
+    frame = MAP_FRAME
+
+    def placed(distance):
+        # Slides the camera along z until the map's top and bottom margins in the frame are equal.
+        low, high = cz - distance, cz + distance
+        for _ in range(60):
+            z = (low + high) / 2
+            shares = project(points, (cx, distance * s, z - distance * c), MAP_PITCH, PORTRAIT_ASPECT)
+            ys = [y for _, y in shares]
+            if (min(ys) - frame["bottom"]) > (frame["top"] - max(ys)):
+                low = z
+            else:
+                high = z
+        position = (cx, distance * s, (low + high) / 2 - distance * c)
+        return position, project(points, position, MAP_PITCH, PORTRAIT_ASPECT)
+
+    def fits(shares):
+        return all(frame["left"] <= x <= frame["right"] and frame["bottom"] <= y <= frame["top"] for x, y in shares)
+
+    near, far = 10.0, 2000.0
+    for _ in range(60):
+        middle = (near + far) / 2
+        if fits(placed(middle)[1]):
+            far = middle
+        else:
+            near = middle
+    position = placed(far)[0]
+    return [round(v, 3) for v in position], (0.0, -s, c)
+
+
+def land_loop(my_outline, enemy_outline):
+    """A land's whole outline: the player's half up to the dividing line, then the opponent's half round to it."""
+    on_line = [i for i, (_, z) in enumerate(my_outline) if z == 0]  # the half's two corners on the line
+    right, left = on_line[0], on_line[1]
+    return my_outline[:right + 1] + enemy_outline[2:] + [enemy_outline[0]] + my_outline[left + 1:]
+
+
+def country_border(loops):
+    """The borders the map shows: every land's outline, coasts and shared borders alike."""
+    return obj("Country Border", children=[
+        obj(f"Outline {n + 1}", position=[lx, 0.02, lz], components=[comp("LineRenderer", {
+            "_sharedMaterials": ["materials/CountryBorder.json"], "_useWorldSpace": False, "_loop": True,
+            "_startWidth": 0.35, "_endWidth": 0.35, "_positions": [[x, 0, z] for x, z in loop]})])
+        for n, ((lx, lz), loop) in enumerate(loops)])
 
 
 def write_continents(tables):
@@ -1132,33 +1284,27 @@ def write_continents(tables):
         lands = []
         land_names = []
         centres = []
+        loops = []
         for land_index, enemy in enumerate(enemies):
             row, col = divmod(land_index, columns)
             if row % 2 == 1:
                 col = columns - 1 - col  # a snake, so each land borders the one before
             if len(enemies) % 2 == 1 and land_index == len(enemies) - 1:
                 col = 0.5 if columns == 2 else col  # a lone last land sits in the middle
-            entry, centre = land_entries(tables, continent_name, land_index, global_index, enemy, col, row, columns, rows)
+            entry, centre, loop = land_entries(tables, continent_name, land_index, global_index, enemy, col, row, columns, rows)
+            loops.append((centre, loop))
             lands.append(entry)
             land_names.append(entry["name"])
             centres.append(centre)
             global_index += 1
-        cz = (rows - 1) * LAND_SPACING_Z / 2
-        depth = rows * LAND_SPACING_Z
-        map_height = max(110.0, depth * 1.05)
+        view_position, view_direction = frame_map(loops)
         continent = obj(continent_name, components=[comp("LevelHandler", {
             "_mapViewCamPosition": f"{continent_name}/Map View Cam Position",
             "_levelItems": [f"{continent_name}/{n}" for n in land_names],
             "_countryBorder": f"{continent_name}/Country Border"})],
             children=lands + [
-                obj("Map View Cam Position", position=[0, map_height, cz - map_height * 0.45],
-                    rotation=look_rotation((0, -map_height, map_height * 0.45))),
-                obj("Country Border", children=[
-                    obj("Outline", position=[0, 0.02, cz], components=[comp("LineRenderer", {
-                        "_sharedMaterials": ["materials/CountryBorder.json"], "_useWorldSpace": False, "_loop": True,
-                        "_startWidth": 0.4, "_endWidth": 0.4,
-                        "_positions": [[-LAND_SPACING_X - 1, 0, -depth / 2 - 1], [LAND_SPACING_X + 1, 0, -depth / 2 - 1],
-                                       [LAND_SPACING_X + 1, 0, depth / 2 + 1], [-LAND_SPACING_X - 1, 0, depth / 2 + 1]]})])]),
+                obj("Map View Cam Position", position=view_position, rotation=look_rotation(view_direction)),
+                country_border(loops),
             ])
         # Paths inside a template start at its root, so land paths get the continent's name in front.
         prefix_lands(continent, continent_name)
@@ -1199,6 +1345,73 @@ TEXT_KEYS = [
     (14, "DEVELOPER"), (15, "Level:"), (16, "- LAND"), (17, "+ LAND"), (18, "SKIP ADS"), (19, "RESET SAVE"),
     (20, "LANGUAGE"), (21, "HAPTICS"),
 ]
+# The map's names: the continents (by their scene objects' names), the countries (by COUNTRY_NAMES) and the
+# banner of a conquered continent. Appended here so the rows above keep their numbers.
+MAP_TEXTS = {
+    "en": {},
+    "tr": {"Europe": "Avrupa", "Asia": "Asya", "Americas": "Amerika", "Turkey": "Türkiye", "Spain": "İspanya",
+           "France": "Fransa", "Japan": "Japonya", "Germany": "Almanya", "Italy": "İtalya", "USA": "ABD",
+           "Argentina": "Arjantin", "Brazil": "Brezilya", "China": "Çin", "Mexico": "Meksika", "Netherlands": "Hollanda",
+           "New Zealand": "Yeni Zelanda", "Pakistan": "Pakistan", "Russia": "Rusya", "Sweden": "İsveç",
+           "{0} conquered!": "{0} fethedildi!"},
+    "es": {"Europe": "Europa", "Asia": "Asia", "Americas": "América", "Turkey": "Turquía", "Spain": "España",
+           "France": "Francia", "Japan": "Japón", "Germany": "Alemania", "Italy": "Italia", "USA": "EE. UU.",
+           "Argentina": "Argentina", "Brazil": "Brasil", "China": "China", "Mexico": "México", "Netherlands": "Países Bajos",
+           "New Zealand": "Nueva Zelanda", "Pakistan": "Pakistán", "Russia": "Rusia", "Sweden": "Suecia",
+           "{0} conquered!": "¡{0} conquistada!"},
+    "fr": {"Europe": "Europe", "Asia": "Asie", "Americas": "Amériques", "Turkey": "Turquie", "Spain": "Espagne",
+           "France": "France", "Japan": "Japon", "Germany": "Allemagne", "Italy": "Italie", "USA": "États-Unis",
+           "Argentina": "Argentine", "Brazil": "Brésil", "China": "Chine", "Mexico": "Mexique", "Netherlands": "Pays-Bas",
+           "New Zealand": "Nouvelle-Zélande", "Pakistan": "Pakistan", "Russia": "Russie", "Sweden": "Suède",
+           "{0} conquered!": "{0} conquise\u00a0!"},
+    "de": {"Europe": "Europa", "Asia": "Asien", "Americas": "Amerika", "Turkey": "Türkei", "Spain": "Spanien",
+           "France": "Frankreich", "Japan": "Japan", "Germany": "Deutschland", "Italy": "Italien", "USA": "USA",
+           "Argentina": "Argentinien", "Brazil": "Brasilien", "China": "China", "Mexico": "Mexiko", "Netherlands": "Niederlande",
+           "New Zealand": "Neuseeland", "Pakistan": "Pakistan", "Russia": "Russland", "Sweden": "Schweden",
+           "{0} conquered!": "{0} erobert!"},
+    "it": {"Europe": "Europa", "Asia": "Asia", "Americas": "Americhe", "Turkey": "Turchia", "Spain": "Spagna",
+           "France": "Francia", "Japan": "Giappone", "Germany": "Germania", "Italy": "Italia", "USA": "USA",
+           "Argentina": "Argentina", "Brazil": "Brasile", "China": "Cina", "Mexico": "Messico", "Netherlands": "Paesi Bassi",
+           "New Zealand": "Nuova Zelanda", "Pakistan": "Pakistan", "Russia": "Russia", "Sweden": "Svezia",
+           "{0} conquered!": "{0} conquistata!"},
+    "pt-BR": {"Europe": "Europa", "Asia": "Ásia", "Americas": "Américas", "Turkey": "Turquia", "Spain": "Espanha",
+              "France": "França", "Japan": "Japão", "Germany": "Alemanha", "Italy": "Itália", "USA": "EUA",
+              "Argentina": "Argentina", "Brazil": "Brasil", "China": "China", "Mexico": "México", "Netherlands": "Holanda",
+              "New Zealand": "Nova Zelândia", "Pakistan": "Paquistão", "Russia": "Rússia", "Sweden": "Suécia",
+              "{0} conquered!": "{0} conquistada!"},
+    "nl": {"Europe": "Europa", "Asia": "Azië", "Americas": "Amerika", "Turkey": "Turkije", "Spain": "Spanje",
+           "France": "Frankrijk", "Japan": "Japan", "Germany": "Duitsland", "Italy": "Italië", "USA": "VS",
+           "Argentina": "Argentinië", "Brazil": "Brazilië", "China": "China", "Mexico": "Mexico", "Netherlands": "Nederland",
+           "New Zealand": "Nieuw-Zeeland", "Pakistan": "Pakistan", "Russia": "Rusland", "Sweden": "Zweden",
+           "{0} conquered!": "{0} veroverd!"},
+    "ru": {"Europe": "Европа", "Asia": "Азия", "Americas": "Америка", "Turkey": "Турция", "Spain": "Испания",
+           "France": "Франция", "Japan": "Япония", "Germany": "Германия", "Italy": "Италия", "USA": "США",
+           "Argentina": "Аргентина", "Brazil": "Бразилия", "China": "Китай", "Mexico": "Мексика", "Netherlands": "Нидерланды",
+           "New Zealand": "Новая Зеландия", "Pakistan": "Пакистан", "Russia": "Россия", "Sweden": "Швеция",
+           "{0} conquered!": "{0}: завоёвано!"},
+    "sv": {"Europe": "Europa", "Asia": "Asien", "Americas": "Amerika", "Turkey": "Turkiet", "Spain": "Spanien",
+           "France": "Frankrike", "Japan": "Japan", "Germany": "Tyskland", "Italy": "Italien", "USA": "USA",
+           "Argentina": "Argentina", "Brazil": "Brasilien", "China": "Kina", "Mexico": "Mexiko", "Netherlands": "Nederländerna",
+           "New Zealand": "Nya Zeeland", "Pakistan": "Pakistan", "Russia": "Ryssland", "Sweden": "Sverige",
+           "{0} conquered!": "{0} erövrat!"},
+    "ja": {"Europe": "ヨーロッパ", "Asia": "アジア", "Americas": "アメリカ大陸", "Turkey": "トルコ", "Spain": "スペイン",
+           "France": "フランス", "Japan": "日本", "Germany": "ドイツ", "Italy": "イタリア", "USA": "アメリカ",
+           "Argentina": "アルゼンチン", "Brazil": "ブラジル", "China": "中国", "Mexico": "メキシコ", "Netherlands": "オランダ",
+           "New Zealand": "ニュージーランド", "Pakistan": "パキスタン", "Russia": "ロシア", "Sweden": "スウェーデン",
+           "{0} conquered!": "{0}を制覇！"},
+    "zh-CN": {"Europe": "欧洲", "Asia": "亚洲", "Americas": "美洲", "Turkey": "土耳其", "Spain": "西班牙",
+              "France": "法国", "Japan": "日本", "Germany": "德国", "Italy": "意大利", "USA": "美国",
+              "Argentina": "阿根廷", "Brazil": "巴西", "China": "中国", "Mexico": "墨西哥", "Netherlands": "荷兰",
+              "New Zealand": "新西兰", "Pakistan": "巴基斯坦", "Russia": "俄罗斯", "Sweden": "瑞典",
+              "{0} conquered!": "{0}已征服！"},
+}
+# The English name of each country the map shows, in CountryType order.
+COUNTRY_NAMES = {
+    "TR": "Turkey", "SP": "Spain", "FR": "France", "JP": "Japan", "GE": "Germany", "IT": "Italy", "USA": "USA",
+    "AR": "Argentina", "BR": "Brazil", "CH": "China", "MEX": "Mexico", "NET": "Netherlands", "NEW": "New Zealand",
+    "PAK": "Pakistan", "RUS": "Russia", "SW": "Sweden",
+}
+TEXT_KEYS += [(22 + n, key) for n, key in enumerate(MAP_TEXTS["tr"])]
 # One table per language file, named by its code (a language, or language-REGION); files are matched in
 # this order, so of two files of one language the later wins for a region that has neither.
 TRANSLATIONS = {
@@ -1260,6 +1473,8 @@ TRANSLATIONS = {
               "Level:": "关卡:", "- LAND": "- 领土", "+ LAND": "+ 领土", "SKIP ADS": "免广告",
               "RESET SAVE": "重置存档", "LANGUAGE": "语言", "HAPTICS": "振动"},
 }
+for _code, _texts in MAP_TEXTS.items():
+    TRANSLATIONS[_code].update(_texts if _texts else {k: k for k in MAP_TEXTS["tr"]})
 
 
 def localization_problems(keys=None, translations=None):
@@ -1493,6 +1708,58 @@ def write_audio_assets():
     return rows
 
 
+# Where the go-to-war button stands (anchor and pivot alike, offset in canvas units): at the bottom, under the
+# map's frame (MAP_FRAME["bottom"]) on an upright phone and lower still on a screen on its side.
+WAR_BUTTON_SIZE = (620, 190)
+WAR_BUTTON_PLACES = {"portrait": ((0.5, 0.0), (0, 210)), "landscape": ((0.5, 0.0), (0, 24))}
+CONFETTI_COLOURS = [(0.95, 0.25, 0.3), (1.0, 0.82, 0.2), (0.3, 0.75, 1.0)]
+CONFETTI_PER_COLOUR = 30
+
+
+def map_look_objects(tables):
+    """The map's names, the marker of the land to play next, the cheer of a conquered continent and the
+    go-to-war button's placement."""
+    material("materials/LandMarker.json", "Unlit/Color", colors={"_Color": [1.0, 0.86, 0.1, 0.95]}, queue=3000)
+    material("materials/Confetti.json", "Particles/Unlit", colors={"_Color": [1, 1, 1, 1]})
+    scaler = comp("CanvasScaler", {"_uiScaleMode": 1, "_referenceResolution": SCREEN_REFERENCE, "_matchWidthOrHeight": 0.5})
+    fill = rect((0, 0), (1, 1), size=(0, 0))
+    title = obj("Map Title", rect=fill, components=[
+        comp("Canvas", {"_sortingOrder": 8}), scaler,
+        comp("CanvasGroup", {"_alpha": 1, "_interactable": False, "_blocksRaycasts": False}),
+        comp("MapTitle", {"_continentText": "Map Title/Band/Continent", "_landText": "Map Title/Band/Land",
+                          "_group": "Map Title", "_countryNames": [COUNTRY_NAMES[c] for c in tables.countries]}),
+        comp("WarButtonPlacement", {"_button": "HUD/Safe Area/GoToWarButton",
+                                    **{f"_{k}": {"anchor": list(a), "position": list(p)} for k, (a, p) in WAR_BUTTON_PLACES.items()}}),
+    ], children=[obj("Band", rect=rect((0.5, 1), pivot=(0.5, 1), position=(0, -24), size=(640, 200)),
+                     components=[image((0.05, 0.1, 0.2, 0.45), raycast=False)], children=[
+        obj("Continent", rect=rect((0.5, 1), pivot=(0.5, 1), position=(0, -8), size=(620, 108)),
+            components=[text(tables.continents[0][0], 84, (1, 0.9, 0.45, 1))]),
+        obj("Land", rect=rect((0.5, 0), pivot=(0.5, 0), position=(0, 10), size=(620, 80)),
+            components=[text(COUNTRY_NAMES[tables.continents[0][1][0]], 62)]),
+    ])])
+    confetti = [obj(f"Confetti {n + 1}", rotation=[-90, 0, 0], components=[comp("ParticleSystem", {
+        "_sharedMaterials": ["materials/Confetti.json"],
+        "_main": {"duration": 1.0, "loop": False, "playOnAwake": False, "startLifetime": 2.0, "startSpeed": 11.0,
+                  "startSize": 0.75, "startColor": color(rgb), "endColor": color(rgb, 0.0), "gravityModifier": 0.35,
+                  "maxParticles": CONFETTI_PER_COLOUR, "simulationSpace": 1},
+        "_emission": {"enabled": True, "rateOverTime": 0, "bursts": [{"time": 0, "count": CONFETTI_PER_COLOUR}]},
+        "_shape": {"type": 2, "radius": 6.0, "angle": 55.0},
+        "_seed": 7 + n})]) for n, rgb in enumerate(CONFETTI_COLOURS)]
+    celebration = obj("Celebration", rect=fill, components=[
+        comp("Canvas", {"_sortingOrder": 9}), scaler,
+        comp("ContinentCelebration", {"_banner": "Celebration/Banner", "_bannerText": "Celebration/Banner/Caption",
+                                      "_confetti": [f"Celebration/{c['name']}" for c in confetti]}),
+    ], children=[obj("Banner", active=False, rect=rect((0.5, 0.55), size=(1000, 240)),
+                     components=[image((0.98, 0.72, 0.16, 0.95), raycast=False)], children=[
+        obj("Caption", rect=rect((0, 0), (1, 1), size=(-60, -30)), components=[text("Europe conquered!", 84, (0.2, 0.1, 0.05, 1))]),
+    ])] + confetti)
+    marker = obj("Land Marker", components=[
+        comp("MeshFilter", {"_shape": {"shape": "ring", "innerRadius": 3.3, "radius": 4.5, "segments": 40}}),
+        comp("MeshRenderer", {"_sharedMaterials": ["materials/LandMarker.json"]}, enabled=False),
+        comp("LandMarker")])
+    return [title, celebration, marker]
+
+
 def write_game_scene(tables, continent_paths):
     sound_rows = write_audio_assets()
     land_items = [{"flag": f"sprites/flags/{c}.json", "flagMaterial": f"materials/flags/{c}.json",
@@ -1532,7 +1799,8 @@ def write_game_scene(tables, continent_paths):
                 obj("Opponent Flag", rect=rect((1, 0.5), position=(-110, 0), size=(150, 100)), components=[image(sprite=f"sprites/flags/{first_enemy}.json", raycast=False)]),
             ]),
         obj("Count Down", active=False, rect=rect((0.5, 0.5), position=(0, 200), size=(800, 300)), components=[text("3", 220)]),
-        obj("GoToWarButton", rect=rect((0.5, 0), pivot=(0.5, 0), position=(0, 220), size=(620, 190)),
+        obj("GoToWarButton", rect=rect(WAR_BUTTON_PLACES["portrait"][0], pivot=WAR_BUTTON_PLACES["portrait"][0],
+                                       position=WAR_BUTTON_PLACES["portrait"][1], size=WAR_BUTTON_SIZE),
             components=[image((0.92, 0.3, 0.2, 1)), comp("Button", {"_targetGraphic": "HUD/Safe Area/GoToWarButton"})],
             children=[obj("Label", rect=rect((0, 0), (1, 1), size=BUTTON_LABEL_INSET), components=label("GO TO WAR", 84))]),
         settings_panel(),
@@ -1648,6 +1916,7 @@ def write_game_scene(tables, continent_paths):
         obj("UIManager", components=[comp("UIManager")]),
         hud,
         control_panel,
+        *map_look_objects(tables),
     ]}
     write_json("scenes/Game.json", scene)
 

@@ -141,8 +141,12 @@ TEST_F(GameLanguagesTest, EveryTextAPlayerReadsIsAKeyWithARowInEveryLanguage) {
         "HUD/Safe Area/Settings/Panel/Card/Rows/Sound/Switch/State", "HUD/Safe Area/Settings/Panel/Card/Rows/Haptics/Switch/State",
         "Control Panel Canvas/Panel/Level",
         "Control Panel Canvas/Panel/Language/Caption", "Control Panel Canvas/Panel/Previous Language/Label",
-        "Control Panel Canvas/Panel/Next Language/Label"};
-    std::set<std::string> keys = {"START", "ON", "OFF", "Level:"};
+        "Control Panel Canvas/Panel/Next Language/Label",
+        "Map Title/Band/Continent", "Map Title/Band/Land", "Celebration/Banner/Caption"};
+    // The map's names: the continents, the countries and the conquered banner.
+    std::set<std::string> keys = {"START", "ON", "OFF", "Level:", "{0} conquered!", "Europe", "Asia", "Americas",
+                                  "Turkey", "Spain", "France", "Japan", "Germany", "Italy", "USA", "Argentina", "Brazil",
+                                  "China", "Mexico", "Netherlands", "New Zealand", "Pakistan", "Russia", "Sweden"};
     for (engine::Text* text : engine::findObjectsOfType<engine::Text>(true)) {
         const std::string path = pathOf(text->gameObject());
         if (writtenByCode.count(path)) continue;
