@@ -81,16 +81,15 @@ GlWindow::GlWindow(const WindowSettings& settings) {
     };
     const bool automatic = settings.samples < 0;
     const int wanted = automatic ? 4 : settings.samples;
-    // Multisampling is a nicety: retry without it before giving up. Left to choose, start without it
-    // and ask for it again only on a GPU: a software renderer shades every sample on the CPU (a frame
-    // costs it about twice as much), and making its context twice costs it a good share of start-up.
-    bool made = attempt(automatic ? 0 : wanted);
-    if (made && automatic && !softwareRenderer()) {
+    // Multisampling is a nicety: retry without it before giving up.
+    bool made = attempt(wanted);
+    if (made && automatic && wanted > 0 && softwareRenderer()) {
+        // A software renderer shades every sample on the CPU: a frame costs it about twice as much.
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
         SDL_DestroyWindow(_window);
         _context = nullptr;
         _window = nullptr;
-        made = attempt(wanted);
+        made = attempt(0);
     }
     if (!made && (wanted == 0 || !attempt(0))) {
         const std::string reason = SDL_GetError();
