@@ -24,6 +24,7 @@
 #include "engine/platform/ContentDirectory.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/SystemLocale.h"
+#include "engine/render/DynamicResolution.h"
 #include "engine/render/RenderModule.h"
 #include "engine/image/Texture.h"
 #include "engine/render/gl/GlRenderBackend.h"
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
     std::string screenshotFile;
     bool stats = false;
     std::optional<int> msaa;
+    std::string renderScale = "auto";
     std::optional<std::string> contentDir;
     bool mute = false;
     std::optional<std::string> language;
@@ -141,6 +143,11 @@ int main(int argc, char** argv) {
         ->check(apps::fileToWrite("a file for the PNG"));
     app.add_option("--msaa", msaa, "Multisampling: 0 (off), 2, 4 or 8 samples (default 4 on a GPU, off on a software renderer)")
         ->check(apps::oneOf({"0", "2", "4", "8"}));
+    app.add_option("--render-scale", renderScale,
+                   "The 3D picture's size per axis against the window's, 0.75 to 1, or auto (default): lowered only as far as "
+                   "the frame budget needs; 1 with --screenshot or multisampling. The UI is always drawn at full size")
+        ->type_name("SCALE")
+        ->check(apps::oneOf({"auto"}) | apps::number(0.75, 1.0));
     app.add_flag("--mute", mute, "Play without sound: no sound device is opened")->disable_flag_override();
     app.add_flag("--haptics-debug", hapticsDebug, "Show each vibration on screen as it would reach the phone")
         ->disable_flag_override();
@@ -239,6 +246,14 @@ int main(int argc, char** argv) {
         // The real-time loop: tick on the wall clock (or the fixed step), show the frame, then sleep to
         // the target frame rate. It is RealtimeDriver's loop with the present and the figures between
         // tick and sleep.
+        // The 3D pass at a lower resolution when frames run over their budget; pictures for a person
+        // to compare are taken at full size.
+        std::optional<engine::DynamicResolution> dynamicResolution;
+        if (renderScale != "auto") gl.setRenderScale(std::stof(renderScale));
+        else if (screenshotFile.empty() && window.samples() == 0) {
+            const int fps = world.timeState().targetFrameRate;
+            dynamicResolution.emplace(1000.0 / (fps > 0 ? fps : 60));
+        }
         FrameStats frameStats;
         std::uint64_t frames = 0;
         std::shared_ptr<engine::Texture> lastFrame;
@@ -247,13 +262,29 @@ int main(int argc, char** argv) {
             const auto frameStart = Clock::now();
             if (bot) bot->think();
             world.tick(fixedStep ? FIXED_STEP : std::chrono::duration<double>(frameStart - last).count());
+            const auto tickEnd = Clock::now();
             last = frameStart;
             ++frames;
             if (!screenshotFile.empty() && frameLimit && frames == *frameLimit) lastFrame = gl.readScreen();
             window.swap();
             if (stats) window.finish();
             const auto frameEnd = Clock::now();
-            frameStats.addFrame(std::chrono::duration<double, std::milli>(frameEnd - frameStart).count(), gl.lastDrawCalls());
+            const double frameMs = std::chrono::duration<double, std::milli>(frameEnd - frameStart).count();
+            frameStats.addFrame(frameMs, gl.lastDrawCalls());
+            if (stats) {
+                const engine::RenderPassTimes& passes = gl.lastPassTimes();
+                FrameBreakdown parts;
+                parts.update = std::chrono::duration<double, std::milli>(tickEnd - frameStart).count() - passes.total;
+                parts.collect = passes.collect;
+                parts.opaque = passes.opaque;
+                parts.transparent = passes.transparent;
+                parts.resolve = passes.resolve;
+                parts.ui = passes.ui;
+                parts.present = std::chrono::duration<double, std::milli>(frameEnd - tickEnd).count();
+                parts.renderScale = gl.renderScale();
+                frameStats.addBreakdown(parts);
+            }
+            if (dynamicResolution) gl.setRenderScale(dynamicResolution->addFrame(frameMs));
             if (frames == 1) frameStats.setStartup(std::chrono::duration<double, std::milli>(frameEnd - processStart).count());
             if (const int fps = world.timeState().targetFrameRate; fps > 0) {
                 const auto budget = std::chrono::duration<double>(1.0 / fps);
@@ -268,7 +299,7 @@ int main(int argc, char** argv) {
             }
         }
         world.quit();
-        if (stats) std::printf("%s\n", frameStats.line().c_str());
+        if (stats) std::printf("%s\n%s\n", frameStats.line().c_str(), frameStats.breakdownLine().c_str());
     } catch (const GameStartupError& e) {
         std::fprintf(stderr, "borderline: %s\n", e.what());
         return 2;

@@ -71,7 +71,7 @@ GlProgram::~GlProgram() {
 void GlProgram::use() const { glUseProgram(_program); }
 
 int GlProgram::location(std::string_view uniform) const {
-    auto it = _locations.find(std::string(uniform));
+    auto it = _locations.find(uniform);
     if (it != _locations.end()) return it->second;
     std::string key(uniform);
     int loc = glGetUniformLocation(_program, key.c_str());

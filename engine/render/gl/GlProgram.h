@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <functional>
 #include <unordered_map>
 
 namespace engine::gl {
@@ -43,7 +44,13 @@ public:
 private:
     std::string _name;
     unsigned _program = 0;
-    mutable std::unordered_map<std::string, int> _locations;
+    // Looked up by string_view without making a string: names over the small-string size would
+    // otherwise allocate on every uniform of every draw.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    mutable std::unordered_map<std::string, int, NameHash, std::equal_to<>> _locations;
 };
 
 }  // namespace engine::gl

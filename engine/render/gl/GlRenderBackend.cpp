@@ -25,6 +25,8 @@
 #include <glm/mat3x3.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -57,6 +59,12 @@ struct Lighting {
     glm::vec3 color{1.0f};
 };
 
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 Color colorOr(const Material* m, std::string_view name, Color fallback) {
     return m && m->hasProperty(name) ? m->getColor(name) : fallback;
 }
@@ -79,12 +87,42 @@ struct GlRenderBackend::Impl {
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<Instance> instances;
+    Target scaled;  // the window's 3D picture below a render scale of 1
+    std::vector<DrawItem> items;
     Lighting light;
     float time = 0.0f;
     int drawCalls = 0;
+    float renderScale = 1.0f;
+    RenderPassTimes passes;
 
     ~Impl() {
         for (auto& [key, t] : targets) release(t);
+        release(scaled);
+    }
+
+    // Colour and depth at the scaled size; made again only when that size changes.
+    void bindScaled(int width, int height) {
+        if (scaled.fbo == 0 || scaled.width != width || scaled.height != height) {
+            release(scaled);
+            scaled.width = width;
+            scaled.height = height;
+            glGenFramebuffers(1, &scaled.fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, scaled.fbo);
+            glGenTextures(1, &scaled.color);
+            glBindTexture(GL_TEXTURE_2D, scaled.color);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scaled.color, 0);
+            glGenRenderbuffers(1, &scaled.depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, scaled.depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaled.depth);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+                throw std::runtime_error("[GlRenderBackend::draw] no framebuffer of " + std::to_string(width) + "x" +
+                                         std::to_string(height) + " for the scaled 3D pass; draw at a render scale of 1");
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, scaled.fbo);
     }
 
     static void release(Target& t) {
@@ -321,6 +359,10 @@ struct GlRenderBackend::Impl {
                 item.material = r->drawnMaterial(slot).get();
                 item.kind = dynamicGeometry ? ProgramKind::VertexColor
                                             : GlShaderLibrary::kindOf(item.material ? item.material->shaderName() : "Standard");
+                if (item.material && item.kind == ProgramKind::Land)
+                    item.kind = GlShaderLibrary::variantFor(item.kind, item.material->getFloat("_NoseThreshold"));
+                else if (item.material && item.kind == ProgramKind::Floor)
+                    item.kind = GlShaderLibrary::variantFor(item.kind, item.material->getFloat("_NoseAlphaThreshold"));
                 const ShaderDescription* description = item.material ? Shader::find(item.material->shaderName()) : nullptr;
                 item.blended = GlShaderLibrary::blended(item.kind) || (description && description->transparent);
                 item.queue = item.material ? item.material->renderQueue() : 2000;
@@ -330,30 +372,32 @@ struct GlRenderBackend::Impl {
                 items.push_back(item);
             }
         }
-        // Opaque front to back saves fill on a software rasteriser; blended back to front.
+        // Opaque front to back saves fill on a software rasteriser; blended back to front. The sea lies
+        // under everything and covers the view: drawn last of its queue, the depth test skips the
+        // pixels the land already holds.
         std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
             if (a.queue != b.queue) return a.queue < b.queue;
             if (a.blended != b.blended) return !a.blended;
             if (a.renderer->sortingOrder() != b.renderer->sortingOrder()) return a.renderer->sortingOrder() < b.renderer->sortingOrder();
+            if (!a.blended && (a.kind == ProgramKind::Sea) != (b.kind == ProgramKind::Sea)) return b.kind == ProgramKind::Sea;
             if (a.blended) return a.distance > b.distance;
             return a.distance < b.distance;
         });
     }
 
-    void drawCamera(const RenderFrame& frame, const Camera& camera) {
-        int width = Screen::width(), height = Screen::height();
+    // windowTarget is the framebuffer that stands for the window, scaleX/scaleY its size against the window's.
+    void drawCamera(const RenderFrame& frame, const Camera& camera, GLuint windowTarget, float scaleX, float scaleY) {
+        const Clock::time_point start = Clock::now();
         if (const auto& rt = camera.targetTexture()) {
             bindTarget(rt);
-            width = rt->width();
-            height = rt->height();
+            scaleX = scaleY = 1.0f;
         } else {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, windowTarget);
         }
         const ScreenRect pr = camera.pixelRect();
-        const auto x = static_cast<GLint>(pr.x), y = static_cast<GLint>(pr.y);
-        const auto w = std::max<GLsizei>(1, static_cast<GLsizei>(pr.width)), h = std::max<GLsizei>(1, static_cast<GLsizei>(pr.height));
-        (void)width;
-        (void)height;
+        const auto x = static_cast<GLint>(std::lround(pr.x * scaleX)), y = static_cast<GLint>(std::lround(pr.y * scaleY));
+        const auto w = std::max<GLsizei>(1, static_cast<GLsizei>(std::lround((pr.x + pr.width) * scaleX)) - x);
+        const auto h = std::max<GLsizei>(1, static_cast<GLsizei>(std::lround((pr.y + pr.height) * scaleY)) - y);
         glViewport(x, y, w, h);
         glEnable(GL_SCISSOR_TEST);
         glScissor(x, y, w, h);
@@ -379,7 +423,7 @@ struct GlRenderBackend::Impl {
         view.up = glm::normalize(camera.transform().up());
         view.orthographic = camera.orthographic();
 
-        std::vector<DrawItem> items;
+        items.clear();
         collect(frame, camera, view, items);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -387,15 +431,18 @@ struct GlRenderBackend::Impl {
         glFrontFace(GL_CW);
         glCullFace(GL_BACK);
         groupBatches(items);
+        passes.collect += millisecondsSince(start);
         for (std::size_t i = 0; i < items.size();) {
+            const Clock::time_point itemStart = Clock::now();
+            const bool blended = items[i].blended;
+            std::size_t end = i + 1;
             if (!items[i].mesh) {
                 drawItem(items[i], view);
-                ++i;
-                continue;
+            } else {
+                while (end < items.size() && sameBatch(items[i], items[end])) ++end;
+                drawMeshes(items, i, end, view);
             }
-            std::size_t end = i + 1;
-            while (end < items.size() && sameBatch(items[i], items[end])) ++end;
-            drawMeshes(items, i, end, view);
+            (blended ? passes.transparent : passes.opaque) += millisecondsSince(itemStart);
             i = end;
         }
         glDepthMask(GL_TRUE);
@@ -413,18 +460,41 @@ GlRenderBackend::~GlRenderBackend() = default;
 
 void GlRenderBackend::draw(const RenderFrame& frame) {
     Impl& impl = *_impl;
+    const Clock::time_point start = Clock::now();
+    impl.passes = RenderPassTimes{};
     impl.drawCalls = 0;
     impl.time = static_cast<float>(Time::time());
     impl.pickLight(frame);
+    const int width = Screen::width(), height = Screen::height();
+    const int scaledWidth = std::max(1, static_cast<int>(std::lround(width * impl.renderScale)));
+    const int scaledHeight = std::max(1, static_cast<int>(std::lround(height * impl.renderScale)));
+    const bool scaled = scaledWidth < width || scaledHeight < height;
+    GLuint windowTarget = 0;
+    if (scaled) {
+        impl.bindScaled(scaledWidth, scaledHeight);
+        windowTarget = impl.scaled.fbo;
+    }
     // What no camera covers stays black rather than showing the last frame.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, Screen::width(), Screen::height());
+    glBindFramebuffer(GL_FRAMEBUFFER, windowTarget);
+    glViewport(0, 0, scaled ? scaledWidth : width, scaled ? scaledHeight : height);
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (const Camera* camera : frame.cameras) impl.drawCamera(frame, *camera);
+    const float scaleX = scaled ? static_cast<float>(scaledWidth) / static_cast<float>(width) : 1.0f;
+    const float scaleY = scaled ? static_cast<float>(scaledHeight) / static_cast<float>(height) : 1.0f;
+    for (const Camera* camera : frame.cameras) impl.drawCamera(frame, *camera, windowTarget, scaleX, scaleY);
+    if (scaled) {
+        const Clock::time_point resolveStart = Clock::now();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.scaled.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, scaledWidth, scaledHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        impl.passes.resolve = millisecondsSince(resolveStart);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    impl.drawCalls += impl.ui.draw(Screen::width(), Screen::height());
+    glViewport(0, 0, width, height);
+    const Clock::time_point uiStart = Clock::now();
+    impl.drawCalls += impl.ui.draw(width, height);
+    impl.passes.ui = millisecondsSince(uiStart);
     if (frame.frameCount % 120 == 0) {
         impl.meshes.prune();
         impl.textures.prune();
@@ -437,6 +507,7 @@ void GlRenderBackend::draw(const RenderFrame& frame) {
             }
         }
     }
+    impl.passes.total = millisecondsSince(start);
 }
 
 void GlRenderBackend::readBack(RenderTexture& target) {
@@ -465,5 +536,11 @@ std::shared_ptr<Texture> GlRenderBackend::readScreen() const {
 }
 
 int GlRenderBackend::lastDrawCalls() const { return _impl->drawCalls; }
+
+const RenderPassTimes& GlRenderBackend::lastPassTimes() const { return _impl->passes; }
+
+void GlRenderBackend::setRenderScale(float scale) { _impl->renderScale = std::clamp(scale, 0.5f, 1.0f); }
+
+float GlRenderBackend::renderScale() const { return _impl->renderScale; }
 
 }  // namespace engine

@@ -140,11 +140,17 @@ void main() {
     if (base.a < 0.01) discard;
     o_color = base;
 #elif defined(LAND)
+#ifdef PLAIN
+    float k = step(0.5, _NoseThreshold);
+#else
     float edge = noiseEdge();
     float k = clamp((_NoseThreshold - edge) / 0.05 + 0.5, 0.0, 1.0);
+#endif
     vec3 albedo = mix(base.rgb, _TargetTint.rgb, k);
     albedo += vec3(0.12) * (1.0 - abs(k * 2.0 - 1.0));  // a light seam where the colour advances
     o_color = vec4(shade(albedo, surfaceNormal(), 0.2), 1.0);
+#elif defined(FLOOR) && defined(PLAIN)
+    o_color = vec4(shade(base.rgb * _TargetTint.rgb, surfaceNormal(), 0.1), base.a);
 #elif defined(FLOOR)
     float edge = noiseEdge();
     if (edge < _NoseAlphaThreshold) discard;
@@ -218,6 +224,8 @@ const char* defineFor(ProgramKind kind) {
         case ProgramKind::Unlit: return "#define UNLIT\n";
         case ProgramKind::Land: return "#define LAND\n";
         case ProgramKind::Floor: return "#define FLOOR\n";
+        case ProgramKind::LandPlain: return "#define LAND\n#define PLAIN\n";
+        case ProgramKind::FloorPlain: return "#define FLOOR\n#define PLAIN\n";
         case ProgramKind::Flag: return "#define FLAG\n#define LIT\n";
         case ProgramKind::CooldownRing: return "#define RING\n";
         case ProgramKind::Sea: return "#define SEA\n";
@@ -232,6 +240,8 @@ const char* nameOf(ProgramKind kind) {
         case ProgramKind::Unlit: return "Unlit";
         case ProgramKind::Land: return "Land";
         case ProgramKind::Floor: return "Floor";
+        case ProgramKind::LandPlain: return "LandPlain";
+        case ProgramKind::FloorPlain: return "FloorPlain";
         case ProgramKind::Flag: return "Flag";
         case ProgramKind::CooldownRing: return "CooldownRing";
         case ProgramKind::Sea: return "Sea";
@@ -261,6 +271,15 @@ ProgramKind GlShaderLibrary::kindOf(std::string_view name) {
     return ProgramKind::Lit;
 }
 
+ProgramKind GlShaderLibrary::variantFor(ProgramKind kind, float threshold) {
+    // The noise edge lies in 0.05..0.95 and the land's blend is 0.05 wide around the threshold, so
+    // below 0.025 or above 0.975 every pixel is wholly one colour; the floor's first cut is at 0.05
+    // and its seam shows only from 0.001.
+    if (kind == ProgramKind::Land && (threshold < 0.02f || threshold > 0.98f)) return ProgramKind::LandPlain;
+    if (kind == ProgramKind::Floor && threshold < 0.001f) return ProgramKind::FloorPlain;
+    return kind;
+}
+
 bool GlShaderLibrary::blended(ProgramKind kind) {
     // The floor dissolves by discarding, so it stays opaque and leaves depth for the lines drawn over it.
     return kind == ProgramKind::CooldownRing || kind == ProgramKind::VertexColor;
@@ -268,7 +287,7 @@ bool GlShaderLibrary::blended(ProgramKind kind) {
 
 bool GlShaderLibrary::doubleSided(ProgramKind kind) {
     return kind == ProgramKind::Flag || kind == ProgramKind::CooldownRing || kind == ProgramKind::VertexColor ||
-           kind == ProgramKind::Floor || kind == ProgramKind::Unlit;
+           kind == ProgramKind::Floor || kind == ProgramKind::FloorPlain || kind == ProgramKind::Unlit;
 }
 
 const GlProgram& GlShaderLibrary::program(ProgramKind kind, bool instanced) {

@@ -9,7 +9,10 @@
 
 namespace engine::gl {
 
-enum class ProgramKind { Lit, Unlit, Land, Floor, Flag, CooldownRing, Sea, VertexColor, Ui, Count };
+// LandPlain and FloorPlain are Land and Floor at a threshold where the noise cannot change a pixel
+// (a land wholly one colour, a floor not dissolving): the same look without the per-pixel noise, and the
+// floor without the discard that would turn off the early depth test.
+enum class ProgramKind { Lit, Unlit, Land, Floor, Flag, CooldownRing, Sea, VertexColor, Ui, LandPlain, FloorPlain, Count };
 
 class GlShaderLibrary {
 public:
@@ -18,6 +21,8 @@ public:
     static void declareWindowShaders();
 
     static ProgramKind kindOf(std::string_view shaderName);
+    // The kind to draw with for a material's threshold: the plain variant where the noise cannot show.
+    static ProgramKind variantFor(ProgramKind kind, float threshold);
     // Drawn blended after opaque things, whatever the material says.
     static bool blended(ProgramKind kind);
     // Both faces: a flag cloth and flat UI-like planes are seen from either side.

@@ -1,0 +1,48 @@
+#include "engine/render/DynamicResolution.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+// Over this share of the budget the scale drops; under the lower one it climbs back. The gap keeps
+// it from swinging between two steps.
+constexpr double DROP_ABOVE = 0.9;
+constexpr double CLIMB_BELOW = 0.6;
+// Where a drop aims, as a share of the budget, leaving room for frames that cost more than the mean.
+constexpr double AIM = 0.8;
+
+}  // namespace
+
+DynamicResolution::DynamicResolution(double budgetMs, float lowest) : _budgetMs(budgetMs), _lowest(lowest) {
+    if (!(budgetMs > 0.0))
+        throw std::invalid_argument("[DynamicResolution::DynamicResolution] the frame budget must be above 0 ms, got " +
+                                    std::to_string(budgetMs) + "; pass 1000 / the target frame rate");
+    if (!(lowest > 0.0f && lowest <= 1.0f))
+        throw std::invalid_argument("[DynamicResolution::DynamicResolution] the lowest scale must be in (0, 1], got " +
+                                    std::to_string(lowest));
+}
+
+float DynamicResolution::addFrame(double frameMs) {
+    _sumMs += frameMs;
+    if (++_frames < WINDOW) return _scale;
+    const double mean = _sumMs / _frames;
+    _frames = 0;
+    _sumMs = 0.0;
+    if (mean > _budgetMs * DROP_ABOVE && _scale > _lowest) {
+        // The pixels go with the square of the scale; the rest of the frame does not shrink, so this
+        // aims low rather than exactly, and a later window drops again if it must.
+        const double wanted = _scale * std::sqrt(_budgetMs * AIM / mean);
+        const float stepped = std::floor(static_cast<float>(wanted) / STEP + 1e-4f) * STEP;
+        _scale = std::clamp(std::min(stepped, _scale - STEP), _lowest, 1.0f);
+    } else if (mean < _budgetMs * CLIMB_BELOW && _scale < 1.0f) {
+        _scale = std::min(1.0f, _scale + STEP);
+    }
+    return _scale;
+}
+
+}  // namespace engine
