@@ -6,6 +6,7 @@
 
 #include "game/battle/AIController.h"
 #include "game/battle/CharacterController.h"
+#include "game/battle/CheckPoint.h"
 #include "game/battle/ControlGroup.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/GroupController.h"
@@ -144,7 +145,7 @@ TEST_F(BattleLookScreens, TheGroupAPressWouldTakeLightsUpWhileHoveredAndHeld) {
     };
 
     // The pointer over empty ground between the groups and the line.
-    input->pointerMove(input->nextFrame(), toScreen(centre + glm::vec3(0.0f, -1.0f, 3.2f)));
+    input->pointerMove(input->nextFrame(), toScreen(centre + glm::vec3(0.0f, -1.0f, 5.5f)));
     advance(2);
     auto idle = shot("pointer-on-the-ground");
     EXPECT_EQ(highlight->highlighted(), nullptr);
