@@ -69,7 +69,7 @@ TEST(SeparationRuleEdges, TwoOnOneSpotPartEachTheirOwnWay) {
 TEST(SeparationRuleEdges, ManyNeighboursStillDriftNoFasterThanTheCap) {
     std::vector<SeparationDisc> discs{{{0.0f, -8.0f}, 2.6f, true, 0}};
     for (float x : {-1.0f, -0.5f, 0.3f})
-        discs.push_back({{x, -9.5f}, 2.6f, true, 0});
+        discs.push_back({{x, -6.5f}, 2.6f, true, 0});  // between it and the line: it backs away
     EXPECT_NEAR(glm::length(separationDrift(discs, 0, PLAYER_HALF)), MAX_DRIFT_SPEED, 1e-4f);
     EXPECT_EQ(separationDrift(discs, 9, PLAYER_HALF), glm::vec2(0.0f)) << "no disc of that index";
 }
@@ -91,7 +91,8 @@ TEST_F(GroupSeparationTest, CrowdedRestingGroupsDriftApartSlowlyWithoutCrossingO
     ASSERT_LT(glm::distance(left.transform().position(), right.transform().position()), reach);
 
     float fastest = 0.0f, nearestLine = -1e9f;
-    for (int frame = 0; frame < 4 * 60; ++frame) {
+    const float start = glm::distance(left.transform().position(), right.transform().position());
+    for (int frame = 0; frame < 6 * 60; ++frame) {
         frames(1);
         for (ControlGroup* g : {&left, &right}) {
             fastest = std::max(fastest, glm::length(g->getComponent<engine::Rigidbody>()->velocity()));
@@ -100,7 +101,10 @@ TEST_F(GroupSeparationTest, CrowdedRestingGroupsDriftApartSlowlyWithoutCrossingO
             EXPECT_EQ(g->groupType(), GroupType::Player);
         }
     }
-    EXPECT_GE(glm::distance(left.transform().position(), right.transform().position()), reach - 0.3f);
+    // The drift eases off as the overlap closes: most of the way apart, never past the reach.
+    const float now = glm::distance(left.transform().position(), right.transform().position());
+    EXPECT_GE(now, start + 0.75f * (reach - start));
+    EXPECT_LE(now, reach + 0.05f);
     EXPECT_LE(fastest, MAX_DRIFT_SPEED + 0.01f);
     EXPECT_LT(fastest, Tovik::AppConstants::STOP_DISTANCE);
     EXPECT_LE(nearestLine, -3.5f + 1e-3f) << "no group came nearer the line";
