@@ -127,7 +127,8 @@ void ControlGroup::fixedUpdate() {
     if (drift == glm::vec2(0.0f)) return;
     const glm::vec3 velocity = body->velocity();
     const glm::vec3 wanted(drift.x, velocity.y, drift.y);
-    body->addForce((wanted - velocity) * DRIFT_STEERING, engine::ForceMode::VelocityChange);
+    // Replaced rather than pushed: a slow body may have gone to sleep, and a push would not wake it.
+    body->setVelocity(velocity + (wanted - velocity) * DRIFT_STEERING);
 }
 
 void ControlGroup::checkSelfSide() {

@@ -85,6 +85,11 @@ TEST_F(GroupSeparationTest, CrowdedRestingGroupsDriftApartSlowlyWithoutCrossingO
     build(layout);
     ControlGroup& left = group(0);
     ControlGroup& right = group(1);
+    // As the game's groups do: they slide just over the floor, held by no friction.
+    for (ControlGroup* g : {&left, &right}) {
+        g->getComponent<engine::Rigidbody>()->setUseGravity(false);
+        g->transform().setPosition(g->transform().position() + glm::vec3(0.0f, 0.2f, 0.0f));
+    }
     startFight();
     ASSERT_EQ(GameManager::gameState(), GameState::PLAYING);
     const float reach = left.separationRadius() + right.separationRadius();
