@@ -617,10 +617,10 @@ def look_rotation(direction):
 
 # ---------------------------------------------------------------------------------------------- characters
 
-# The character's proportions (its origin at its feet). About two units tall so that a crowd reads at
-# phone size (see battle_camera_marker); six of them still stand apart on a group's ring (radius 1.6,
-# 60 degrees apart), and the inner ring of a larger group stands just clear of the outer one.
-_K = 1.56
+# The character's proportions (its origin at its feet). A little larger than a unit tall; the battle shows
+# them CHARACTER_SCALE larger still (see battle_camera_marker), about two units, and six of them still stand
+# apart on a group's ring (radius 1.6, 60 degrees apart).
+_K = 1.2
 CHARACTER = {
     "leg_length": 0.4 * _K, "leg_radius": 0.075 * _K,
     "hips": {"LegL": (-0.1 * _K, 0.42 * _K, 0.0), "LegR": (0.1 * _K, 0.42 * _K, 0.0)},
@@ -1561,7 +1561,8 @@ def write_game_scene(tables, continent_paths):
                                                              "mapLandItems": land_items})]),
         obj("CharacterCreator", components=[comp("CharacterCreator", {
             "_characterPrefab": "templates/Character.json",
-            "_charMaterials": ["materials/PlayerCharacter.json", "materials/OpponentCharacter.json"]})]),
+            "_charMaterials": ["materials/PlayerCharacter.json", "materials/OpponentCharacter.json"],
+            "_characterScale": CHARACTER_SCALE})]),
         obj("GroupController", components=[
             comp("LineRenderer", dict(aim_line, _sharedMaterials=["materials/PlayerAim.json"])),
             comp("GroupController", {"_maxForceLenght": PLAYER_MAX_PULL, "_forceFactor": PLAYER_FORCE_FACTOR, "_arrowHead": "GroupController/Arrow Head"})],
@@ -1661,7 +1662,9 @@ def group_look_children():
 
 BADGE_SLOTS = 2 * MAX_GROUPS_PER_SIDE
 BADGE_SIZE = 64          # canvas units (1080x1920): 32 px on a 540x960 phone
-BADGE_ABOVE = 3.6        # world units over a group's centre: just over the heads
+BADGE_ABOVE = 2.9        # world units over a group's centre: at the heads' height
+BADGE_ASIDE = 2.3        # and to the right of the crowd, where the player's aim line (straight ahead) does not run
+CHARACTER_SCALE = 1.3    # the battle's characters against the template (about 2 units tall)
 BADGE_SORTING_ORDER = 4  # under the first land's hand and the HUD
 
 
@@ -1677,7 +1680,7 @@ def battle_look_objects():
             comp("CanvasGroup", {"_interactable": False, "_blocksRaycasts": False}),
             comp("GroupBadges", {"_discs": [f"{badges}/Discs/Disc {i + 1}" for i in range(BADGE_SLOTS)],
                                  "_numbers": [f"{badges}/Numbers/Number {i + 1}" for i in range(BADGE_SLOTS)],
-                                 "_above": BADGE_ABOVE}),
+                                 "_above": BADGE_ABOVE, "_aside": BADGE_ASIDE}),
         ], children=[
             # All discs, then all numbers: two draw calls however many groups there are.
             obj("Discs", rect=fill, children=[

@@ -40,7 +40,7 @@ void GroupBadges::lateUpdate() {
         ControlGroup* group = ref.get();
         if (slot == slots) break;
         if (!group || !group->gameObject().activeInHierarchy()) continue;
-        const glm::vec3 screen = camera->worldToScreenPoint(group->transform().position() + glm::vec3(0.0f, _above, 0.0f));
+        const glm::vec3 screen = camera->worldToScreenPoint(group->transform().position() + glm::vec3(_aside, _above, 0.0f));
         if (screen.z <= 0.0f) continue;  // behind the camera
         engine::Image* disc = _discs[slot].get();
         engine::Text* number = _numbers[slot].get();

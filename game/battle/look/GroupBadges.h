@@ -31,11 +31,12 @@ private:
     std::vector<engine::Ref<engine::Image>> _discs;
     std::vector<engine::Ref<engine::Text>> _numbers;  // one per disc, drawn over it
     float _above = 3.4f;                              // world units over the group's centre: over the heads
+    float _aside = 0.0f;                              // and to its right (world +x), clear of the player's aim line
     engine::Color _playerColor{0.05f, 0.22f, 0.9f, 1.0f};
     engine::Color _opponentColor{0.88f, 0.05f, 0.08f, 1.0f};
 
     std::vector<engine::Ref<ControlGroup>> _shownGroups;  // the group of each slot this frame
     std::vector<int> _shownCounts;                         // the number each slot's text holds
 
-    BOOST_DESCRIBE_CLASS(GroupBadges, (engine::Component), (), (), (_discs, _numbers, _above, _playerColor, _opponentColor))
+    BOOST_DESCRIBE_CLASS(GroupBadges, (engine::Component), (), (), (_discs, _numbers, _above, _aside, _playerColor, _opponentColor))
 };

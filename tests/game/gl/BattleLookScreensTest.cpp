@@ -45,16 +45,16 @@ std::vector<ControlGroup*> readyPlayerGroups() {
 
 bool onScreen(glm::vec2 p) { return p.x >= 1 && p.y >= 1 && p.x <= game_shots::GameFrameTest::WIDTH - 1 && p.y <= game_shots::GameFrameTest::HEIGHT - 1; }
 
-// The character's right-hand one (the first of the ring, at 0 degrees): nothing of its group stands in
+// The character on the left of its ring (at 180 degrees): nothing of its group stands in
 // front of it on the screen.
-engine::GameObject& rightmostCharacter(ControlGroup& group) {
+engine::GameObject& leftmostCharacter(ControlGroup& group) {
     engine::GameObject* best = nullptr;
     for (std::size_t i = 0; i < group.transform().childCount(); ++i) {
         engine::Transform* child = group.transform().child(i);
         if (!child->getComponent<CharacterController>()) continue;
-        if (!best || child->position().x > best->transform().position().x) best = &child->gameObject();
+        if (!best || child->position().x < best->transform().position().x) best = &child->gameObject();
     }
-    if (!best) throw std::logic_error("[BattleLookScreens::rightmostCharacter] The group has no characters.");
+    if (!best) throw std::logic_error("[BattleLookScreens::leftmostCharacter] The group has no characters.");
     return *best;
 }
 
@@ -94,7 +94,7 @@ TEST_F(BattleLookScreens, ACharacterStandsAtLeast24PixelsTallAndAFullPullFromThe
     ControlGroup* far = *std::max_element(groups.begin(), groups.end(), [](ControlGroup* a, ControlGroup* b) {
         return a->transform().position().z < b->transform().position().z;
     });
-    engine::GameObject& character = rightmostCharacter(*far);
+    engine::GameObject& character = leftmostCharacter(*far);
     const glm::vec3 foot = character.transform().position();
     const glm::vec2 feet = toScreen(foot), head = toScreen(foot + glm::vec3(0.0f, 2.1f, 0.0f));
 
