@@ -45,8 +45,8 @@ std::vector<ControlGroup*> readyPlayerGroups() {
 
 bool onScreen(glm::vec2 p) { return p.x >= 1 && p.y >= 1 && p.x <= game_shots::GameFrameTest::WIDTH - 1 && p.y <= game_shots::GameFrameTest::HEIGHT - 1; }
 
-// The character on the left of its ring (at 180 degrees): nothing of its group stands in
-// front of it on the screen.
+// The character on the left of its ring (at 180 degrees): nothing of its group stands in front of it on the
+// screen, and its badge stands on the other side.
 engine::GameObject& leftmostCharacter(ControlGroup& group) {
     engine::GameObject* best = nullptr;
     for (std::size_t i = 0; i < group.transform().childCount(); ++i) {
