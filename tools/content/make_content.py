@@ -1631,7 +1631,7 @@ def write_look_assets():
     material("materials/look/Shadow.json", "Sprites/Default", colors={"_Color": [0, 0, 0, 1]},
              textures={"_MainTex": "images/look/Shadow.png"}, queue=SHADOW_QUEUE)
     # A glowing band just outside the crowd, soft on both sides.
-    write_radial_png("images/look/Highlight.png", lambda r: max(0.0, 1 - abs(r - 0.78) / 0.2) ** 1.5)
+    write_radial_png("images/look/Highlight.png", lambda r: max(0.0, 1 - abs(r - 0.78) / 0.3) ** 1.2)
     material("materials/look/Highlight.json", "Sprites/Default", colors={"_Color": [1, 0.92, 0.25, 1]},
              textures={"_MainTex": "images/look/Highlight.png"}, queue=HIGHLIGHT_QUEUE)
     # The cooldown: a bright arc over a dark track, so it reads on every land's colour.
