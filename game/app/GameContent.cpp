@@ -3,6 +3,7 @@
 #include "game/app/RegisterAppTypes.h"
 #include "game/audio/RegisterGameAudioTypes.h"
 #include "game/battle/RegisterBattleTypes.h"
+#include "game/battle/look/RegisterLookTypes.h"
 #include "game/data/RegisterDataTypes.h"
 #include "game/gallery/RegisterGalleryTypes.h"
 #include "game/helpers/RegisterHelpersTypes.h"
@@ -37,6 +38,7 @@ void registerGameTypes() {
         Tovik::registerHapticsTypes();
         registerDataTypes();
         registerBattleTypes();
+        registerLookTypes();
         registerMapTypes();
         registerHudTypes();
         registerAppTypes();

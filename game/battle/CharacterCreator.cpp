@@ -16,6 +16,7 @@ engine::Transform& CharacterCreator::createCharOne(GroupType groupType, engine::
     // The copy starts where the template stands in the world and keeps that placement under its group.
     engine::GameObject& character = engine::instantiate(*_characterPrefab);
     if (parent) character.transform().setParent(parent, true);
+    if (_characterScale != 1.0f) character.transform().setLocalScale(character.transform().localScale() * _characterScale);
     if (auto* controller = character.getComponent<CharacterController>()) controller->setMaterial(material);
     // Each character its own phase, so that a group made in one frame does not breathe and run in step.
     // Spread by the golden ratio rather than drawn, which would move the game's seeded random numbers.

@@ -34,7 +34,8 @@ private:
 
     engine::Ref<engine::GameObject> _characterPrefab;
     std::vector<std::shared_ptr<engine::Material>> _charMaterials;  // index 0 the player's, 1 the opponent's
+    float _characterScale = 1.0f;  // the battle shows its characters larger than the template is made
     float _phase = 0.0f;  // the last character's animation phase
 
-    BOOST_DESCRIBE_CLASS(CharacterCreator, (Tovik::BaseSingleton<CharacterCreator>), (), (), (_characterPrefab, _charMaterials))
+    BOOST_DESCRIBE_CLASS(CharacterCreator, (Tovik::BaseSingleton<CharacterCreator>), (), (), (_characterPrefab, _charMaterials, _characterScale))
 };

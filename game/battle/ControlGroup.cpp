@@ -9,6 +9,9 @@
 #include "game/battle/CharacterCreator.h"
 #include "game/battle/Cooldown.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/LandInPlay.h"
+#include "game/battle/CheckPoint.h"
+#include "game/battle/look/GroupSeparation.h"
 
 #include "framework/core/Events.h"
 #include "framework/core/TovikExtensions.h"
@@ -21,11 +24,14 @@
 
 #include <glm/geometric.hpp>
 
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
 namespace {
 constexpr int MAX_PLACEMENT_TRIES = 100;  // retries after the first
+constexpr std::size_t MAX_SEPARATED_GROUPS = 32;  // a land holds two sides of at most eight
+constexpr float DRIFT_STEERING = 0.2f;    // share of the way to the drift taken each step: eases in
 }
 
 float ControlGroup::getSpeed() const {
@@ -87,6 +93,42 @@ void ControlGroup::update() {
         _threw = true;
         _isCooldownFinish = false;
     }
+}
+
+bool ControlGroup::isResting() const { return !_threw && getSpeed() < Tovik::AppConstants::STOP_DISTANCE; }
+
+float ControlGroup::separationRadius() const {
+    // The collider is half a unit wide, scaled with the group.
+    return 0.5f * transform().lossyScale().x + battle_look::SEPARATION_MARGIN;
+}
+
+void ControlGroup::fixedUpdate() {
+    if (GameManager::gameState() != GameState::PLAYING || !isResting()) return;
+    const LandInPlay* land = LandInPlay::current();
+    if (!land || land->checkPoints().empty() || !land->checkPoints().front()) return;
+    auto* body = getComponent<engine::Rigidbody>();
+    if (!body) return;
+
+    std::array<battle_look::SeparationDisc, MAX_SEPARATED_GROUPS> discs{};
+    std::size_t count = 0, self = MAX_SEPARATED_GROUPS;
+    for (const engine::Ref<ControlGroup>& ref : land->groups()) {
+        const ControlGroup* group = ref.get();
+        if (!group || !group->gameObject().activeInHierarchy() || count == discs.size()) continue;
+        if (group == this) self = count;
+        const glm::vec3 p = group->transform().position();
+        discs[count++] = {{p.x, p.z}, group->separationRadius(), group->isResting(), static_cast<int>(group->groupType())};
+    }
+    if (self == MAX_SEPARATED_GROUPS) return;  // not one of the land's groups
+
+    const glm::vec3 forward = land->checkPoints().front()->transform().forward();
+    const glm::vec2 intoOpponentHalf(forward.x, forward.z);
+    const glm::vec2 intoOwnHalf = _groupType == GroupType::Player ? -intoOpponentHalf : intoOpponentHalf;
+    const glm::vec2 drift = battle_look::separationDrift(std::span(discs.data(), count), self, intoOwnHalf);
+    if (drift == glm::vec2(0.0f)) return;
+    const glm::vec3 velocity = body->velocity();
+    const glm::vec3 wanted(drift.x, velocity.y, drift.y);
+    // Replaced rather than pushed: a slow body may have gone to sleep, and a push would not wake it.
+    body->setVelocity(velocity + (wanted - velocity) * DRIFT_STEERING);
 }
 
 void ControlGroup::checkSelfSide() {

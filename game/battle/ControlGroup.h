@@ -50,8 +50,14 @@ public:
 
     float _radius = 0.0f;  // the ring on which the characters stand, computed at start
 
+    // Resting and overlapping another resting group of its side on the screen: drifts away from it.
+    bool isResting() const;
+    // How far its crowd reaches from its centre on the floor, as the separation sees it.
+    float separationRadius() const;
+
     void start() override;
     void update() override;
+    void fixedUpdate() override;
 
 private:
     GroupType _groupType = GroupType::Player;  // the starting side

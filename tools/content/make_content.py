@@ -620,8 +620,9 @@ def look_rotation(direction):
 
 # ---------------------------------------------------------------------------------------------- characters
 
-# The character's proportions (its origin at its feet). A little larger than a unit tall so that a crowd
-# reads at phone size; six of them still stand apart on a group's ring (radius 1.6, 60 degrees apart).
+# The character's proportions (its origin at its feet). A little larger than a unit tall; the battle shows
+# them CHARACTER_SCALE larger still (see battle_camera_marker), about two units, and six of them still stand
+# apart on a group's ring (radius 1.6, 60 degrees apart).
 _K = 1.2
 CHARACTER = {
     "leg_length": 0.4 * _K, "leg_radius": 0.075 * _K,
@@ -750,9 +751,8 @@ def write_assets(tables):
     material("materials/OpponentCharacter.json", "Standard", colors={"_Color": [0.88, 0.05, 0.08, 1]})
     material("materials/CharacterLegs.json", "Standard", colors={"_Color": [0.16, 0.16, 0.2, 1]})
     material("materials/Group.json", "Standard", colors={"_Color": [1, 1, 1, 0.3]})
-    material("materials/CooldownRing.json", "Borderline/CooldownRing", colors={"_Color": [1, 1, 1, 0.85]},
-             floats={"_NoseThreshold": 1.0})
     material("materials/Shore.json", "Standard", colors={"_Color": [0.95, 0.86, 0.62, 1]})
+    write_look_assets()
     material("materials/Border.json", "Standard", colors={"_Color": [0.55, 0.42, 0.3, 1]})
     material("materials/Obstacle.json", "Standard", colors={"_Color": [0.5, 0.5, 0.55, 1]})
     material("materials/Sea.json", "Borderline/Sea", colors={"_Color": [0.12, 0.42, 0.72, 1]})
@@ -816,10 +816,7 @@ def write_templates(tables):
             comp("ControlGroup", {"_groupType": 0, "_groupSize": 6, "_cooldown": "Group/Cooldown", "_distance": 0.3}),
             group_feel("Group"),
         ],
-        children=[obj("Cooldown", active=False, position=[0, -GROUP_HEIGHT / 2 + 0.05, 0], components=[
-            comp("MeshFilter", {"_shape": {"shape": "ring", "innerRadius": 0.42, "radius": 0.5, "segments": 48}}),
-            comp("MeshRenderer", {"_sharedMaterials": ["materials/CooldownRing.json"]}),
-            comp("Cooldown")]), dust_puff()])})
+        children=group_look_children() + [dust_puff()])})
 
     # Flags: a pole and a cloth. The animated one waves harder.
     for kind, amplitude in (("AnimatedFlag", 0.18), ("FixedFlag", 0.04)):
@@ -1155,7 +1152,7 @@ def land_entries(tables, continent_name, land_index, global_index, enemy_country
         obj("Groups", children=groups),
         obj("Obstacles", children=obstacles),
         obj("Borders", children=borders),
-        obj("Cam Position", position=[0, 45, -40], rotation=look_rotation((0, -45, 40))),
+        battle_camera_marker(),
         obj("Taken Land VFX", position=[0, 0.5, half_d / 2], components=[comp("ParticleSystem", {
             "_sharedMaterials": ["materials/TakenLand.json"],
             "_main": {"duration": 1.5, "loop": False, "playOnAwake": False, "startLifetime": 1.2, "startSpeed": 6.0,
@@ -1338,12 +1335,14 @@ def prefix_lands(continent, continent_name):
 # Every text a player sees, by its lookup key. The key is the English text itself, so a device language
 # without a table (or a text with no row) still reads as English. Identifiers are the row numbers: give a
 # new text the next number and never reuse one. Texts keep to one line; a comma in a text is fine.
+# What the player plays for, under the score: their own number must go down (see score_header).
+SCORE_CAPTION = "EMPTY YOUR SIDE TO WIN"
 LOCALIZATION_FOLDER = "localization"
 TEXT_KEYS = [
     (1, "GO TO WAR"), (2, "START"), (3, "VICTORY"), (4, "DEFEAT"), (5, "GAME OVER"), (6, "REPLAY"),
     (7, "SETTINGS"), (8, "SOUND"), (9, "ON"), (10, "OFF"), (11, "CLOSE"), (12, "VS"), (13, "Loading..."),
     (14, "DEVELOPER"), (15, "Level:"), (16, "- LAND"), (17, "+ LAND"), (18, "SKIP ADS"), (19, "RESET SAVE"),
-    (20, "LANGUAGE"), (21, "HAPTICS"),
+    (20, "LANGUAGE"), (21, "HAPTICS"), (22, SCORE_CAPTION),
 ]
 # The map's names: the continents (by their scene objects' names), the countries (by COUNTRY_NAMES) and the
 # banner of a conquered continent. Appended here so the rows above keep their numbers.
@@ -1411,7 +1410,7 @@ COUNTRY_NAMES = {
     "AR": "Argentina", "BR": "Brazil", "CH": "China", "MEX": "Mexico", "NET": "Netherlands", "NEW": "New Zealand",
     "PAK": "Pakistan", "RUS": "Russia", "SW": "Sweden",
 }
-TEXT_KEYS += [(22 + n, key) for n, key in enumerate(MAP_TEXTS["tr"])]
+TEXT_KEYS += [(23 + n, key) for n, key in enumerate(MAP_TEXTS["tr"])]
 # One table per language file, named by its code (a language, or language-REGION); files are matched in
 # this order, so of two files of one language the later wins for a region that has neither.
 TRANSLATIONS = {
@@ -1475,6 +1474,17 @@ TRANSLATIONS = {
 }
 for _code, _texts in MAP_TEXTS.items():
     TRANSLATIONS[_code].update(_texts if _texts else {k: k for k in MAP_TEXTS["tr"]})
+
+
+# The score caption in every language (merged into the tables above).
+SCORE_CAPTION_TRANSLATIONS = {
+    "en": SCORE_CAPTION, "tr": "KAZANMAK İÇİN TARAFINI BOŞALT", "es": "VACÍA TU LADO PARA GANAR",
+    "fr": "VIDE TON CAMP POUR GAGNER", "de": "RÄUM DEINE SEITE FÜR DEN SIEG", "it": "SVUOTA LA TUA METÀ PER VINCERE",
+    "pt-BR": "ESVAZIE SEU LADO PARA VENCER", "nl": "MAAK JE KANT LEEG OM TE WINNEN", "ru": "ОЧИСТИ СВОЮ СТОРОНУ ДЛЯ ПОБЕДЫ",
+    "sv": "TÖM DIN SIDA FÖR ATT VINNA", "ja": "自陣を空にすれば勝ち", "zh-CN": "清空己方即获胜",
+}
+for _code, _caption in SCORE_CAPTION_TRANSLATIONS.items():
+    TRANSLATIONS[_code][SCORE_CAPTION] = _caption
 
 
 def localization_problems(keys=None, translations=None):
@@ -1784,20 +1794,12 @@ def write_game_scene(tables, continent_paths):
             "_defeatedPanel": "HUD/Defeated Panel",
             "_victoryPanel": "HUD/Victory Panel",
             "_replayButton": "HUD/Game Over/ReplayButton",
+            **SCORE_BAR_FIELDS,
         }),
     ], children=[
         obj("Safe Area", rect=rect((0, 0), (1, 1), size=(0, 0)),
             components=[comp("SafeArea", {"ConformX": True, "ConformY": True, "Logging": False})], children=[
-        obj("Score Header", rect=rect((0.5, 1), pivot=(0.5, 1), position=(0, -60), size=(900, 170)),
-            components=[comp("CanvasGroup", {"_alpha": 0, "_interactable": False, "_blocksRaycasts": False}),
-                        image((0, 0, 0, 0.35), raycast=False)],
-            children=[
-                obj("Player Flag", rect=rect((0, 0.5), position=(110, 0), size=(150, 100)), components=[image(sprite=f"sprites/flags/{tables.player}.json", raycast=False)]),
-                obj("Player Score", rect=rect((0, 0.5), position=(300, 0), size=(180, 140)), components=[text("0", 96, (0.35, 0.65, 1, 1))]),
-                obj("Versus", rect=rect((0.5, 0.5), size=(120, 100)), components=label("VS", 60)),
-                obj("Opponent Score", rect=rect((1, 0.5), position=(-300, 0), size=(180, 140)), components=[text("0", 96, (1, 0.45, 0.4, 1))]),
-                obj("Opponent Flag", rect=rect((1, 0.5), position=(-110, 0), size=(150, 100)), components=[image(sprite=f"sprites/flags/{first_enemy}.json", raycast=False)]),
-            ]),
+        score_header(tables, first_enemy),
         obj("Count Down", active=False, rect=rect((0.5, 0.5), position=(0, 200), size=(800, 300)), components=[text("3", 220)]),
         obj("GoToWarButton", rect=rect(WAR_BUTTON_PLACES["portrait"][0], pivot=WAR_BUTTON_PLACES["portrait"][0],
                                        position=WAR_BUTTON_PLACES["portrait"][1], size=WAR_BUTTON_SIZE),
@@ -1910,15 +1912,171 @@ def write_game_scene(tables, continent_paths):
                                                              "mapLandItems": land_items})]),
         obj("CharacterCreator", components=[comp("CharacterCreator", {
             "_characterPrefab": "templates/Character.json",
-            "_charMaterials": ["materials/PlayerCharacter.json", "materials/OpponentCharacter.json"]})]),
+            "_charMaterials": ["materials/PlayerCharacter.json", "materials/OpponentCharacter.json"],
+            "_characterScale": CHARACTER_SCALE})]),
         *aim_controllers(),
         obj("EventSystem", components=[comp("EventSystem")]),
         obj("UIManager", components=[comp("UIManager")]),
         hud,
+        *battle_look_objects(),
         control_panel,
         *map_look_objects(tables),
     ]}
     write_json("scenes/Game.json", scene)
+
+
+# ---------------------------------------------------------------------------------------------- battle look
+
+# The battle camera: pitched 45 degrees down the throw. Upright (540x960) it stands close enough that a
+# character is about 28 px tall and the arena fills the width at the line, with the floor still on the
+# screen 14 units behind the player's back row (a full pull, with a finger's overshoot) and the opponent's
+# back row clear of the score header. Wider than tall, the header takes more of the height, so the camera
+# stands higher and the whole arena shows under it. Found with a small search over the framing.
+BATTLE_CAMERA_PITCH_DIRECTION = (0, -1, 1)
+BATTLE_CAMERA_PORTRAIT = [0, 28.5, -39.5]
+BATTLE_CAMERA_LANDSCAPE = [0, 38, -40.5]
+
+
+def battle_camera_marker():
+    return obj("Cam Position", position=BATTLE_CAMERA_PORTRAIT, rotation=look_rotation(BATTLE_CAMERA_PITCH_DIRECTION),
+               components=[comp("BattleFraming", {"_portrait": BATTLE_CAMERA_PORTRAIT, "_landscape": BATTLE_CAMERA_LANDSCAPE})])
+
+
+# Blended things over the floor, in the order they are drawn: shadows, the cooldown ring's dark track, its
+# bright arc, the press highlight.
+SHADOW_QUEUE, TRACK_QUEUE, RING_QUEUE, HIGHLIGHT_QUEUE = 2990, 3000, 3001, 3002
+SHADOW_SIZE = 1.4   # against the group's disc: the crowd stands inside it
+LOOK_TEXTURE = 64   # pixels a side of the shadow and highlight images
+
+
+def smoothstep(edge0, edge1, x):
+    t = min(1.0, max(0.0, (x - edge0) / (edge1 - edge0)))
+    return t * t * (3 - 2 * t)
+
+
+def write_radial_png(path, alpha_at, size=LOOK_TEXTURE):
+    """A white image whose alpha follows alpha_at(r), r from 0 in the middle to 1 at the edge's midpoints."""
+    pixels = bytearray(size * size * 4)
+    for y in range(size):
+        for x in range(size):
+            r = math.hypot((x + 0.5) / size * 2 - 1, (y + 0.5) / size * 2 - 1)
+            i = (y * size + x) * 4
+            pixels[i:i + 4] = bytes((255, 255, 255, round(255 * max(0.0, min(1.0, alpha_at(r))))))
+    with open(out.path(path), "wb") as f:
+        f.write(png_bytes(size, size, pixels))
+
+
+BADGE_IMAGE = 48
+
+
+def write_look_assets():
+    # A soft blob: dark in the middle where the crowd stands, gone at the edge.
+    write_radial_png("images/look/Shadow.png", lambda r: 0.5 * (1 - smoothstep(0.35, 1.0, r)))
+    material("materials/look/Shadow.json", "Sprites/Default", colors={"_Color": [0, 0, 0, 1]},
+             textures={"_MainTex": "images/look/Shadow.png"}, queue=SHADOW_QUEUE)
+    # A glowing band just outside the crowd, soft on both sides.
+    write_radial_png("images/look/Highlight.png", lambda r: max(0.0, 1 - abs(r - 0.78) / 0.3) ** 1.2)
+    material("materials/look/Highlight.json", "Sprites/Default", colors={"_Color": [1, 0.92, 0.25, 1]},
+             textures={"_MainTex": "images/look/Highlight.png"}, queue=HIGHLIGHT_QUEUE)
+    # The cooldown: a bright arc over a dark track, so it reads on every land's colour.
+    material("materials/CooldownRing.json", "Borderline/CooldownRing", colors={"_Color": [1, 1, 1, 1]},
+             floats={"_NoseThreshold": 1.0}, queue=RING_QUEUE)
+    material("materials/look/CooldownTrack.json", "Sprites/Default", colors={"_Color": [0.04, 0.05, 0.1, 0.6]}, queue=TRACK_QUEUE)
+    # The count badge's disc, white so the code tints it in the side's colour; its edge smoothed.
+    write_radial_png("images/look/Badge.png", lambda r: 1 - smoothstep(0.9, 1.0, r), size=BADGE_IMAGE)
+    write_json("sprites/look/Badge.json", {"kind": "asset", "type": "Sprite", "name": "Badge",
+                                           "fields": {"_texture": "images/look/Badge.png",
+                                                      "_rect": {"x": 0, "y": 0, "width": BADGE_IMAGE, "height": BADGE_IMAGE}}})
+
+
+def group_look_children():
+    """What a group shows besides its characters: its shadow and its cooldown ring (arc and track)."""
+    floor = -GROUP_HEIGHT / 2
+    return [
+        obj("Shadow", position=[0, floor + 0.035, 0],
+            components=mesh("plane", "materials/look/Shadow.json", size=[SHADOW_SIZE, 1, SHADOW_SIZE], segments=1)),
+        obj("Cooldown", active=False, position=[0, floor + 0.05, 0], components=[
+            comp("MeshFilter", {"_shape": {"shape": "ring", "innerRadius": 0.34, "radius": 0.56, "segments": 48}}),
+            comp("MeshRenderer", {"_sharedMaterials": ["materials/CooldownRing.json"]}),
+            comp("Cooldown")],
+            children=[obj("Track", position=[0, -0.005, 0],
+                          components=mesh("ring", "materials/look/CooldownTrack.json", innerRadius=0.31, radius=0.59, segments=48))]),
+    ]
+
+
+BADGE_SLOTS = 2 * MAX_GROUPS_PER_SIDE
+BADGE_SIZE = 64          # canvas units (1080x1920): 32 px on a 540x960 phone
+BADGE_ABOVE = 2.9        # world units over a group's centre: at the heads' height
+BADGE_ASIDE = 2.3        # and to the right of the crowd, where the player's aim line (straight ahead) does not run
+CHARACTER_SCALE = 1.3    # the battle's characters against the template (about 2 units tall)
+BADGE_SORTING_ORDER = 4  # under the first land's hand and the HUD
+
+
+def battle_look_objects():
+    fill = rect((0, 0), (1, 1), size=(0, 0))
+    badges = "Group Badges"
+    return [
+        obj("Press Highlight", components=[comp("PressHighlight", {"_controller": "GroupController", "_ring": "Press Highlight/Ring"})],
+            children=[obj("Ring", active=False, components=mesh("plane", "materials/look/Highlight.json", size=[1, 1, 1], segments=1))]),
+        obj(badges, rect=fill, components=[
+            comp("Canvas", {"_sortingOrder": BADGE_SORTING_ORDER}),
+            comp("CanvasScaler", {"_uiScaleMode": 1, "_referenceResolution": SCREEN_REFERENCE, "_matchWidthOrHeight": 0.5}),
+            comp("CanvasGroup", {"_interactable": False, "_blocksRaycasts": False}),
+            comp("GroupBadges", {"_discs": [f"{badges}/Discs/Disc {i + 1}" for i in range(BADGE_SLOTS)],
+                                 "_numbers": [f"{badges}/Numbers/Number {i + 1}" for i in range(BADGE_SLOTS)],
+                                 "_above": BADGE_ABOVE, "_aside": BADGE_ASIDE}),
+        ], children=[
+            # All discs, then all numbers: two draw calls however many groups there are.
+            obj("Discs", rect=fill, children=[
+                obj(f"Disc {i + 1}", active=False, rect=rect((0, 0), size=(BADGE_SIZE, BADGE_SIZE)),
+                    components=[image(sprite="sprites/look/Badge.json", raycast=False)]) for i in range(BADGE_SLOTS)]),
+            obj("Numbers", rect=fill, children=[
+                obj(f"Number {i + 1}", active=False, rect=rect((0, 0), size=(BADGE_SIZE, BADGE_SIZE)),
+                    components=[text("6", 44)]) for i in range(BADGE_SLOTS)]),
+        ]),
+    ]
+
+
+# The score header: each side's flag, its count of groups (as setStore gives it) and a bar of its share of
+# the land's groups, and under them what the player plays for: their own number going down to nothing.
+HEADER = "HUD/Safe Area/Score Header"
+SCORE_BAR_FIELDS = {"_playerScoreBar": f"{HEADER}/Player Bar/Fill", "_opponentScoreBar": f"{HEADER}/Opponent Bar/Fill"}
+PLAYER_SCORE_COLOUR = (0.35, 0.65, 1, 1)
+OPPONENT_SCORE_COLOUR = (1, 0.45, 0.4, 1)
+SCORE_BAR_SIZE = (330, 22)
+SCORE_BAR_TRACK = (1, 1, 1, 0.18)
+
+
+def score_bar(name, x, origin, colour):
+    return obj(name, rect=rect((0.5, 0.5), position=(x, -35), size=SCORE_BAR_SIZE),
+               components=[image(SCORE_BAR_TRACK, raycast=False)],
+               children=[obj("Fill", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[
+                   comp("Image", {"_color": list(colour), "_raycastTarget": False, "_type": 3, "_fillMethod": 0,
+                                  "_fillOrigin": origin, "_fillAmount": 1})])])
+
+
+def score_header(tables, first_enemy):
+    row = 30  # the flags and numbers, over the bars
+    return obj("Score Header", rect=rect((0.5, 1), pivot=(0.5, 1), position=(0, -60), size=(900, 210)),
+               components=[comp("CanvasGroup", {"_alpha": 0, "_interactable": False, "_blocksRaycasts": False}),
+                           image(HUD_SHADE, raycast=False)],
+               children=[
+                   obj("Player Flag", rect=rect((0, 0.5), position=(110, row), size=(150, 100)),
+                       components=[image(sprite=f"sprites/flags/{tables.player}.json", raycast=False)]),
+                   obj("Player Score", rect=rect((0, 0.5), position=(300, row), size=(180, 130)),
+                       components=[text("0", 96, PLAYER_SCORE_COLOUR)]),
+                   obj("Versus", rect=rect((0.5, 0.5), position=(0, row), size=(120, 100)), components=label("VS", 60)),
+                   obj("Opponent Score", rect=rect((1, 0.5), position=(-300, row), size=(180, 130)),
+                       components=[text("0", 96, OPPONENT_SCORE_COLOUR)]),
+                   obj("Opponent Flag", rect=rect((1, 0.5), position=(-110, row), size=(150, 100)),
+                       components=[image(sprite=f"sprites/flags/{first_enemy}.json", raycast=False)]),
+                   # The player's bar runs out towards the middle; the opponent's fills from its own end.
+                   score_bar("Player Bar", -225, 1, PLAYER_SCORE_COLOUR),
+                   score_bar("Opponent Bar", 225, 0, OPPONENT_SCORE_COLOUR),
+                   obj("Caption", rect=rect((0, 0), (1, 0), pivot=(0.5, 0), position=(0, 6), size=(-40, 46)),
+                       components=label(SCORE_CAPTION, 36, (1, 1, 1, 0.9))),
+               ])
+
 
 
 def generate(tables, folder):

@@ -21,6 +21,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -92,6 +93,14 @@ void UIGameMenuCanvas::setStore(int playerScore, int opponentScore) {
 
     required(_playerScoreText, where, "_playerScoreText").setText(std::to_string(playerScore));
     required(_opponentScoreText, where, "_opponentScoreText").setText(std::to_string(opponentScore));
+    if (engine::Image* bar = _playerScoreBar.get()) bar->setFillAmount(scoreBarFill(playerScore, playerScore, opponentScore));
+    if (engine::Image* bar = _opponentScoreBar.get()) bar->setFillAmount(scoreBarFill(opponentScore, playerScore, opponentScore));
+}
+
+float UIGameMenuCanvas::scoreBarFill(int score, int playerScore, int opponentScore) {
+    const int total = std::max(0, playerScore) + std::max(0, opponentScore);
+    if (total == 0 || score <= 0) return 0.0f;
+    return std::min(1.0f, static_cast<float>(score) / static_cast<float>(total));
 }
 
 void UIGameMenuCanvas::onMapViewUIAvtive() {

@@ -33,8 +33,11 @@ public:
     static constexpr int COUNT_DOWN_FROM = 3;
     static constexpr float COUNT_DOWN_STEP = 1.0f;      // scaled game time
 
-    // Called by the scorer at every recount.
+    // Called by the scorer at every recount. Each side's bar shows its share of the land's groups: the
+    // player's empties as the player's ground does, which is how the player wins.
     void setStore(int playerScore, int opponentScore);
+    // The share of a bar for `score` of all `playerScore + opponentScore` groups; 0 when there are none.
+    static float scoreBarFill(int score, int playerScore, int opponentScore);
     // Called by the progression when the land cursor moves or a continent comes into play.
     void onMapViewUIAvtive();
     // Called by the progression when the first land of a continent is lost.
@@ -76,6 +79,9 @@ private:
     // Content cannot bind a button to a method, so the HUD binds its own: the Button on _goToWarButton
     // and this one, the game-over panel's replay button.
     engine::Ref<engine::Button> _replayButton;
+    // The score bars (filled images), optional.
+    engine::Ref<engine::Image> _playerScoreBar;
+    engine::Ref<engine::Image> _opponentScoreBar;
 
     // Run time.
     engine::TweenHandle _scoreHeaderTweneer;
@@ -84,5 +90,5 @@ private:
     BOOST_DESCRIBE_CLASS(UIGameMenuCanvas, (), (), (),
                          (_playerScoreText, _opponentScoreText, _playerFlag, _opponentFlag, _scoreHeaderObject,
                           _countDownToStartText, _uiCooldownPrefab, _goToWarButton, _scoreHeader, _gameOverPanel,
-                          _defeatedPanel, _victoryPanel, _replayButton))
+                          _defeatedPanel, _victoryPanel, _replayButton, _playerScoreBar, _opponentScoreBar))
 };

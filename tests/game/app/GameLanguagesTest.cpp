@@ -149,7 +149,7 @@ TEST_F(GameLanguagesTest, EveryTextAPlayerReadsIsAKeyWithARowInEveryLanguage) {
                                   "China", "Mexico", "Netherlands", "New Zealand", "Pakistan", "Russia", "Sweden"};
     for (engine::Text* text : engine::findObjectsOfType<engine::Text>(true)) {
         const std::string path = pathOf(text->gameObject());
-        if (writtenByCode.count(path)) continue;
+        if (writtenByCode.count(path) || path.rfind("Group Badges/Numbers/", 0) == 0) continue;  // the badges' counts
         auto* label = text->gameObject().getComponent<Tovik::TextLocalization>();
         ASSERT_NE(label, nullptr) << path << " ('" << text->text() << "') is not translated";
         keys.insert(label->localizationKey().empty() ? text->text() : label->localizationKey());

@@ -57,10 +57,11 @@ protected:
     // Boots the game and lets the bot play one battle per entry of `idle` (true: it never throws), each
     // until it has ended and the map has taken the land, or for `seconds` of game time when a battle may
     // not end; returns what the backend was asked to play, in order.
-    std::vector<std::string> playBattles(const std::vector<bool>& idle, double seconds = 400.0) {
+    std::vector<std::string> playBattles(const std::vector<bool>& idle, double seconds = 400.0, std::uint64_t botSeed = 1) {
         std::vector<std::string> played;
         game_test::HeadlessGame game(std::string("sounds-") + ::testing::UnitTest::GetInstance()->current_test_info()->name(),
                                      std::make_unique<RecordingBackend>(played));
+        game.botSeed = botSeed;
         winners.clear();
         for (bool idleThisBattle : idle) {
             const game_test::HeadlessGame::Battle battle = game.playBattle(idleThisBattle, {}, seconds);
@@ -166,7 +167,8 @@ TEST_F(BattleSoundsTest, ALostBattleSoundsTheDefeatAndItsStingAndNoVictory) {
 
 TEST_F(BattleSoundsTest, TakingTheLastLandOfAContinentSoundsItsCompletionOnce) {
     // The first continent has four lands; the fourth victory completes it.
-    const std::vector<std::string> sounds = effects(playBattles({false, false, false, false}));
+    // A bot's seed with which it takes all four (the first's loses the fourth, a 1 in 20 land for it).
+    const std::vector<std::string> sounds = effects(playBattles({false, false, false, false}, 400.0, 2));
     ASSERT_EQ(winners, std::vector<Teams>(4, Teams::PLAYER)) << "the bot wins the first continent";
     long victory = -1;
     for (int n = 0; n < 4; ++n) victory = at(sounds, "Victory", victory + 1);

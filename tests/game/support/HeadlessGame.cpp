@@ -53,6 +53,7 @@ HeadlessGame::~HeadlessGame() {
 HeadlessGame::Battle HeadlessGame::playBattle(bool idle, const std::function<void()>& onPlaying, double seconds) {
     BotSettings settings;
     settings.idle = idle;
+    settings.seed = botSeed;
     BotPlayer bot(_input, settings);
     Battle battle;
     bool playing = false;

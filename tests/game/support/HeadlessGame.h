@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioBackend.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -36,6 +37,8 @@ public:
     // takes the land; `onPlaying` runs once, on the first frame of play.
     Battle playBattle(bool idle, const std::function<void()>& onPlaying = {}, double seconds = 400.0);
     void runSeconds(double seconds);
+    // The bot's seed for the battles to come: a run that needs a given outcome picks one that has it.
+    std::uint64_t botSeed = 1;
     // For a test that plays by hand: the idle bot presses go-to-war and leaves the game once the fight
     // runs (false when it does not within `seconds`); then the test's own finger and frames.
     bool startBattle(double seconds = 30.0);

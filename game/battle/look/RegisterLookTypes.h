@@ -1,0 +1,3 @@
+#pragma once
+// The battle's looks that content names: framing, press highlight, count badges.
+void registerLookTypes();
