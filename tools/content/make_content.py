@@ -1473,9 +1473,6 @@ def result_panel(name, band_colour, caption, button_caption, button_colour, vict
     path = f"HUD/{name}"
     band = f"{path}/Band"
     children = []
-    if victory:
-        children.append(obj("Confetti", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[comp("UIConfetti", {
-            "_count": 28, "_seconds": 2.2, "_pieceSize": 30, "_colors": [color(c) for c in CONFETTI_COLOURS], "_seed": 7})]))
     detail = text("", 70)
     detail["fields"]["_text"] = ""
     children.append(obj("Band", rect=rect((0, 0.5), (1, 0.5), position=(0, 60), size=(0, END_BAND_HEIGHT)),
@@ -1488,6 +1485,10 @@ def result_panel(name, band_colour, caption, button_caption, button_colour, vict
             components=[image(button_colour), comp("Button", {"_targetGraphic": f"{band}/Action"})],
             children=[obj("Label", rect=rect((0, 0), (1, 1), size=BUTTON_LABEL_INSET), components=label(button_caption, 80))]),
     ]))
+    if victory:
+        # Over the band, under nothing a finger needs: the pieces take no presses.
+        children.append(obj("Confetti", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[comp("UIConfetti", {
+            "_count": 32, "_seconds": 2.2, "_pieceSize": 44, "_colors": [color(c) for c in CONFETTI_COLOURS], "_seed": 7})]))
     fields = {"_victory": victory, "_detailText": f"{band}/Detail", "_flag": f"{band}/Flag", "_actionButton": f"{band}/Action"}
     if victory:
         fields["_confetti"] = f"{path}/Confetti"

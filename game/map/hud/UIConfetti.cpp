@@ -11,7 +11,12 @@
 #include <memory>
 #include <string>
 
-void UIConfetti::awake() {
+void UIConfetti::awake() { makePieces(); }
+
+void UIConfetti::makePieces() {
+    // The panel that holds it may ask it to play before its own creation has run.
+    if (_made) return;
+    _made = true;
     _random.seed(_seed);
     const std::vector<engine::Color> colors = _colors.empty() ? std::vector<engine::Color>{engine::Color::white()} : _colors;
     _pieces.reserve(static_cast<std::size_t>(std::max(0, _count)));
@@ -33,6 +38,7 @@ void UIConfetti::awake() {
 float UIConfetti::random(float low, float high) { return std::uniform_real_distribution<float>(low, high)(_random); }
 
 void UIConfetti::play() {
+    makePieces();
     auto* own = engine::rectTransformOf(gameObject());
     const glm::vec2 size = own ? glm::vec2(own->rect().width, own->rect().height) : glm::vec2(1080.0f, 1920.0f);
     for (Piece& p : _pieces) {

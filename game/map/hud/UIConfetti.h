@@ -37,6 +37,7 @@ private:
         float phase = 0.0f;
         float spin = 0.0f;     // degrees a second
     };
+    void makePieces();
     float random(float low, float high);
 
     int _count = 28;
@@ -49,6 +50,7 @@ private:
     std::mt19937 _random;
     float _clock = 0.0f;
     bool _playing = false;
+    bool _made = false;
 
     BOOST_DESCRIBE_CLASS(UIConfetti, (engine::Component), (), (), (_count, _seconds, _pieceSize, _colors, _seed))
 };
