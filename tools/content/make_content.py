@@ -1456,11 +1456,12 @@ def settings_panel():
 # binds the button under it), the pause over a battle and the quit question on the map, in the HUD's
 # units. The band holds its title, the country's flag and the outcome line; the button hangs under it
 # and slides in with it. Landscape leaves 1080 units of height, which the band and its button keep to.
-END_BAND_HEIGHT = 470
+END_BAND_HEIGHT = 440
+END_BAND_Y = -70  # under the settings card, which the map can show beside it
 END_BUTTON_SIZE = (560, 170)
 CONFETTI_COLOURS = [(0.98, 0.82, 0.2), (0.95, 0.3, 0.35), (0.3, 0.7, 1.0), (0.45, 0.9, 0.45), (1, 1, 1), (0.85, 0.45, 0.95)]
 PAUSE = "HUD/Safe Area/Pause"
-QUIT_QUESTION = "HUD/Safe Area/Quit Question"
+QUIT_QUESTION = "HUD/Quit Question"  # the HUD's last: over the game-over panel and the gear too
 PAUSE_CARD_WIDTH = 720
 PAUSE_BUTTON_HEIGHT = 140
 PAUSE_SPACING = 26
@@ -1475,19 +1476,19 @@ def result_panel(name, band_colour, caption, button_caption, button_colour, vict
     children = []
     detail = text("", 70)
     detail["fields"]["_text"] = ""
-    children.append(obj("Band", rect=rect((0, 0.5), (1, 0.5), position=(0, 60), size=(0, END_BAND_HEIGHT)),
+    children.append(obj("Band", rect=rect((0, 0.5), (1, 0.5), position=(0, END_BAND_Y), size=(0, END_BAND_HEIGHT)),
                         components=[image(band_colour, raycast=False)], children=[
-        obj("Label", rect=rect((0, 1), (1, 1), pivot=(0.5, 1), position=(0, -24), size=(-80, 150)), components=label(caption, 120)),
-        obj("Flag", rect=rect((0.5, 0.5), position=(0, 0), size=(150, 100)),
+        obj("Label", rect=rect((0, 1), (1, 1), pivot=(0.5, 1), position=(0, -16), size=(-80, 140)), components=label(caption, 120)),
+        obj("Flag", rect=rect((0.5, 0.5), position=(0, 10), size=(150, 100)),
             components=[image(sprite=f"sprites/flags/{PLAYER_COUNTRY}.json", raycast=False)]),
-        obj("Detail", rect=rect((0, 0), (1, 0), pivot=(0.5, 0), position=(0, 36), size=(-80, 110)), components=[fitted(detail)]),
+        obj("Detail", rect=rect((0, 0), (1, 0), pivot=(0.5, 0), position=(0, 30), size=(-80, 110)), components=[fitted(detail)]),
         obj("Action", rect=rect((0.5, 0), pivot=(0.5, 1), position=(0, -40), size=END_BUTTON_SIZE),
             components=[image(button_colour), comp("Button", {"_targetGraphic": f"{band}/Action"})],
             children=[obj("Label", rect=rect((0, 0), (1, 1), size=BUTTON_LABEL_INSET), components=label(button_caption, 80))]),
     ]))
     if victory:
-        # Over the band, under nothing a finger needs: the pieces take no presses.
-        children.append(obj("Confetti", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[comp("UIConfetti", {
+        # Under the band and its button, whose words stay clear; the pieces take no presses.
+        children.insert(0, obj("Confetti", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[comp("UIConfetti", {
             "_count": 32, "_seconds": 2.2, "_pieceSize": 44, "_colors": [color(c) for c in CONFETTI_COLOURS], "_seed": 7})]))
     fields = {"_victory": victory, "_detailText": f"{band}/Detail", "_flag": f"{band}/Flag", "_actionButton": f"{band}/Action"}
     if victory:
@@ -1510,8 +1511,8 @@ def card_button(card_path, name, caption, colour, y):
 
 
 def pause_screens():
-    """The pause panel, the quit question and the back key's routing, in the safe area before the settings
-    (which open over the pause)."""
+    """The pause panel and the back key's routing, in the safe area before the settings (which open over
+    the pause)."""
     card = f"{PAUSE}/Panel/Card"
     rows = [("Resume", "RESUME", (0.18, 0.62, 0.28, 1)), ("Restart", "RESTART LAND", (0.2, 0.55, 0.95, 1)),
             ("Settings", "SETTINGS", (0.3, 0.3, 0.4, 1)), ("Quit", "QUIT", (0.7, 0.15, 0.12, 1))]
@@ -1527,6 +1528,13 @@ def pause_screens():
                 obj("Title", rect=rect((0.5, 1), pivot=(0.5, 1), position=(0, -PAUSE_PADDING), size=(PAUSE_CARD_WIDTH - 2 * PAUSE_PADDING, PAUSE_TITLE_HEIGHT)),
                     components=label("PAUSED", 90)),
             ] + buttons)])])
+    back = obj("Back Key", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[comp("UIBackNavigation", {
+        "_pausePanel": PAUSE, "_quitQuestion": QUIT_QUESTION, "_settingsPanel": SETTINGS})])
+    return [pause, back]
+
+
+def quit_question():
+    """The question whether to leave the game, the HUD's last child."""
     question_card = f"{QUIT_QUESTION}/Panel/Card"
     half = (PAUSE_CARD_WIDTH - 2 * PAUSE_PADDING - PAUSE_SPACING) // 2
     question = obj("Quit Question", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[comp("UIQuitQuestion", {
@@ -1543,9 +1551,7 @@ def pause_screens():
                         components=[image((0.2, 0.55, 0.95, 1)), comp("Button", {"_targetGraphic": f"{question_card}/No"})],
                         children=[obj("Label", rect=rect((0, 0), (1, 1), size=BUTTON_LABEL_INSET), components=label("NO", 64))]),
                 ])])])
-    back = obj("Back Key", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[comp("UIBackNavigation", {"_pausePanel": PAUSE, "_quitQuestion": QUIT_QUESTION,
-                                                                 "_settingsPanel": SETTINGS})])
-    return [pause, question, back]
+    return question
 
 
 def audio_fx_numbers(path=AUDIO_FX_HEADER):
@@ -1639,6 +1645,7 @@ def write_game_scene(tables, continent_paths):
                 components=[image((0.2, 0.55, 0.95, 1)), comp("Button", {"_targetGraphic": "HUD/Game Over/ReplayButton"})],
                 children=[obj("Label", rect=rect((0, 0), (1, 1), size=BUTTON_LABEL_INSET), components=label("REPLAY", 84))]),
         ]),
+        quit_question(),
     ])
 
     control_panel = obj("Control Panel Canvas", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[

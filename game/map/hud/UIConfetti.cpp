@@ -42,9 +42,10 @@ void UIConfetti::play() {
     auto* own = engine::rectTransformOf(gameObject());
     const glm::vec2 size = own ? glm::vec2(own->rect().width, own->rect().height) : glm::vec2(1080.0f, 1920.0f);
     for (Piece& p : _pieces) {
-        // Spread over the width, staggered above the top, each falling the whole height within the time.
-        p.start = {random(-0.5f, 0.5f) * size.x, 0.5f * size.y + random(0.02f, 0.45f) * size.y};
-        p.fall = (p.start.y + 0.5f * size.y + _pieceSize) / (_seconds * random(0.75f, 1.0f));
+        // Spread over the width and staggered above the top, so that the shower fills the screen while
+        // the band holds rather than passing in one wave.
+        p.start = {random(-0.5f, 0.5f) * size.x, 0.5f * size.y + _pieceSize + random(0.0f, 0.6f) * size.y};
+        p.fall = size.y * random(0.45f, 0.7f);
         p.sway = random(10.0f, 40.0f);
         p.phase = random(0.0f, 6.283f);
         p.spin = random(-360.0f, 360.0f);

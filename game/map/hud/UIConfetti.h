@@ -1,8 +1,8 @@
 #pragma once
 // Paper pieces that flutter down over the screen once, for a victory. The pieces are plain images made
 // at creation under the component's own rectangle (no sprite, so they draw in one batch with the other
-// untextured images); play() drops them from above the top edge and they fall past the bottom within
-// _seconds, on unscaled time. Its own random generator, so it never shifts the game's sequence.
+// untextured images); play() drops them from above the top edge, and they fall (on unscaled time) for
+// _seconds, as long as the band holds. Its own random generator, so it never shifts the game's sequence.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"

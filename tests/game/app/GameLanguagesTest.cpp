@@ -5,6 +5,8 @@
 
 #include "game/app/GameContent.h"
 #include "game/map/hud/ControlPanelController.h"
+#include "game/map/hud/CountryNames.h"
+#include "game/map/hud/UIBattleResult.h"
 #include "game/map/hud/UIGameMenuCanvas.h"
 
 #include "framework/localization/Localization.h"
@@ -141,8 +143,10 @@ TEST_F(GameLanguagesTest, EveryTextAPlayerReadsIsAKeyWithARowInEveryLanguage) {
         "HUD/Safe Area/Settings/Panel/Card/Rows/Sound/Switch/State", "HUD/Safe Area/Settings/Panel/Card/Rows/Haptics/Switch/State",
         "Control Panel Canvas/Panel/Level",
         "Control Panel Canvas/Panel/Language/Caption", "Control Panel Canvas/Panel/Previous Language/Label",
-        "Control Panel Canvas/Panel/Next Language/Label"};
-    std::set<std::string> keys = {"START", "ON", "OFF", "Level:"};
+        "Control Panel Canvas/Panel/Next Language/Label", "HUD/Victory Panel/Band/Detail", "HUD/Defeated Panel/Band/Detail"};
+    std::set<std::string> keys = {"START", "ON", "OFF", "Level:", UIBattleResult::TAKEN_TEXT, UIBattleResult::BACK_ONE_LAND_TEXT,
+                                  UIBattleResult::CONTINENT_AGAIN_TEXT};
+    for (int country = 0; country < 16; ++country) keys.insert(std::string(country_names::key(static_cast<CountryType>(country))));
     for (engine::Text* text : engine::findObjectsOfType<engine::Text>(true)) {
         const std::string path = pathOf(text->gameObject());
         if (writtenByCode.count(path)) continue;

@@ -95,7 +95,7 @@ TEST_F(EndScreens, VictoryShowsTheTakenLandWithItsFlagNextAndConfettiAndNextMove
         EXPECT_LT(colorDistance(colorAt(*shown, {static_cast<float>(x), y}), colour), 0.12f)
             << "the flag at (" << x << ", " << y << ") shows " << rgb(colorAt(*shown, {static_cast<float>(x), y}));
 
-    // Confetti: most pieces that are on the screen show their paper colour.
+    // Confetti, under the band and the button: most pieces on the screen beside them show their colour.
     UIConfetti* confetti = engine::findObjectOfType<UIConfetti>();
     ASSERT_NE(confetti, nullptr);
     ASSERT_TRUE(confetti->playing());
@@ -103,10 +103,12 @@ TEST_F(EndScreens, VictoryShowsTheTakenLandWithItsFlagNextAndConfettiAndNextMove
     for (engine::Image* piece : confetti->gameObject().getComponentsInChildren<engine::Image>()) {
         const glm::vec2 c = screenRectOf(piece->rectTransform()).centre();
         if (c.x < 4 || c.y < 4 || c.x > WIDTH - 4 || c.y > HEIGHT - 4) continue;
+        const auto inside = [c](const PixelRect& r) { return c.x >= r.x0 - 12 && c.x < r.x1 + 12 && c.y >= r.y0 - 12 && c.y < r.y1 + 12; };
+        if (inside(bandRect) || inside(buttonRect)) continue;
         ++onScreen;
         if (colorDistance(colorAt(*shown, c, 0), piece->color()) < 0.1f) ++seen;
     }
-    EXPECT_GE(onScreen, 8);
+    EXPECT_GE(onScreen, 6);
     EXPECT_GE(seen, onScreen * 2 / 3) << seen << " of " << onScreen << " pieces on the screen show their colour";
 
     // Next: the band goes at once and the map takes the land.
