@@ -156,6 +156,20 @@ TEST(PauseScreen, OnTheMapEscapeAsksWhetherToQuitAndYesQuits) {
     EXPECT_TRUE(game.world().quitRequested());
 }
 
+TEST(PauseScreen, OverTheGameOverPanelTheQuestionComesOnTopAndTakesThePress) {
+    game_test::HeadlessGame game("quit-over-game-over");
+    restoreAt(game, 1, 0);
+    ASSERT_TRUE(game.startBattle());
+    endBattle(Teams::ENEMY);
+    game.runSeconds(2.5);
+    ASSERT_TRUE(objectNamed("Game Over").activeSelf());
+    pressKey(game, KeyCode::Escape);
+    ASSERT_TRUE(quitQuestion().isOpen());
+    tap(game, childNamed("Quit Question", "No"));
+    EXPECT_FALSE(quitQuestion().isOpen()) << "the press reached No, not the game-over panel under it";
+    EXPECT_TRUE(objectNamed("Game Over").activeSelf()) << "the replay is still there";
+}
+
 TEST(PauseScreen, EscapeDuringTheCountDownOrABattlesEndDoesNothing) {
     game_test::HeadlessGame game("back-elsewhere");
     game.runSeconds(2.5);
