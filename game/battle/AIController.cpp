@@ -128,7 +128,8 @@ void AIController::takeAim(engine::Transform& target) {
             }
             if (_lineRenderer) _lineRenderer->setPositionCount(0);
             if (_arrowHead) _arrowHead->setPosition(OUT_OF_SIGHT);
-            engine::Tween::delayedCall(*this, getDelayToSelect(), [this] { _isSelected = false; });
+            // On game time, so that a paused battle holds the opponent's pause too.
+            engine::Tween::delayedCall(*this, getDelayToSelect(), [this] { _isSelected = false; }).setUnscaled(false);
         });
 }
 
@@ -142,7 +143,8 @@ float AIController::getDelayToSelect() const { return _delayToSelect * clampBetw
 
 void AIController::onGameStateChanged(engine::Object*, Tovik::Event<GameState>& eventData) {
     if (eventData.data() == GameState::END_GAME) showAim(false);
-    if (eventData.data() != GameState::MAP_VIEW) return;
+    // Back on the map, or a land set up again: no aim is left standing.
+    if (eventData.data() != GameState::MAP_VIEW && eventData.data() != GameState::BATTLE_ARENA) return;
     clearAim();
     showAim(true);
 }

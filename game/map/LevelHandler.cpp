@@ -111,12 +111,23 @@ void LevelHandler::onGameStateChanged(engine::Object*, Tovik::Event<GameState>& 
         case GameState::END_GAME:
             if (GameManager::winningTeam == Teams::PLAYER) MusicDirector::request(MusicDirector::Track::Victory);
             else if (GameManager::winningTeam == Teams::ENEMY) MusicDirector::request(MusicDirector::Track::Defeat);
-            engine::Tween::delayedCall(*this, RETURN_TO_MAP_SECONDS, [this] {
+            _returnToMap = engine::Tween::delayedCall(*this, RETURN_TO_MAP_SECONDS, [this] {
                 GameManager::setGameState(GameState::MAP_VIEW);
-                engine::Tween::delayedCall(*this, SETTLE_LAND_SECONDS, [this] { settleLand(); });
+                _settleLand = engine::Tween::delayedCall(*this, SETTLE_LAND_SECONDS, [this] { settleLand(); });
             });
             break;
     }
+}
+
+bool LevelHandler::skipBattleEndWait() {
+    // Completing a wait runs its call now; the first schedules the second, which is completed in turn.
+    bool skipped = false;
+    for (engine::TweenHandle* wait : {&_returnToMap, &_settleLand}) {
+        if (!wait->isActive()) continue;
+        wait->kill(true);
+        skipped = true;
+    }
+    return skipped;
 }
 
 void LevelHandler::settleLand() {

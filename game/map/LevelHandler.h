@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/TweenHandle.h"
 
 #include <boost/describe/class.hpp>
 
@@ -30,6 +31,9 @@ public:
     void setNextLevelItem();
     void onLossTheLand();
     void onGameStateChanged(engine::Object* sender, Tovik::Event<GameState>& eventData);
+    // Runs at once what the end of a battle still waits for (the return to the map, then the land's
+    // takeover or loss), reaching the state the waits would have; false when nothing is waiting.
+    bool skipBattleEndWait();
 
     engine::Transform* mapViewCamPosition() const { return _mapViewCamPosition.get(); }
     int landCount() const { return static_cast<int>(_levelItems.size()); }
@@ -54,6 +58,8 @@ private:
     std::vector<engine::Ref<LevelItem>> _levelItems;
     engine::Ref<engine::GameObject> _countryBorder;
     engine::Ref<LevelItem> _currentLevelItem;
+    engine::TweenHandle _returnToMap;  // the waits after END_GAME, for skipBattleEndWait
+    engine::TweenHandle _settleLand;
 
     BOOST_DESCRIBE_CLASS(LevelHandler, (engine::Component), (), (), (_mapViewCamPosition, _levelItems, _countryBorder))
 };

@@ -1349,64 +1349,64 @@ TEXT_KEYS = [
 MAP_TEXTS = {
     "en": {},
     "tr": {"Europe": "Avrupa", "Asia": "Asya", "Americas": "Amerika", "Turkey": "Türkiye", "Spain": "İspanya",
-           "France": "Fransa", "Japan": "Japonya", "Germany": "Almanya", "Italy": "İtalya", "USA": "ABD",
+           "France": "Fransa", "Japan": "Japonya", "Germany": "Almanya", "Italy": "İtalya", "United States": "ABD",
            "Argentina": "Arjantin", "Brazil": "Brezilya", "China": "Çin", "Mexico": "Meksika", "Netherlands": "Hollanda",
            "New Zealand": "Yeni Zelanda", "Pakistan": "Pakistan", "Russia": "Rusya", "Sweden": "İsveç",
            "{0} conquered!": "{0} fethedildi!"},
     "es": {"Europe": "Europa", "Asia": "Asia", "Americas": "América", "Turkey": "Turquía", "Spain": "España",
-           "France": "Francia", "Japan": "Japón", "Germany": "Alemania", "Italy": "Italia", "USA": "EE. UU.",
+           "France": "Francia", "Japan": "Japón", "Germany": "Alemania", "Italy": "Italia", "United States": "EE. UU.",
            "Argentina": "Argentina", "Brazil": "Brasil", "China": "China", "Mexico": "México", "Netherlands": "Países Bajos",
            "New Zealand": "Nueva Zelanda", "Pakistan": "Pakistán", "Russia": "Rusia", "Sweden": "Suecia",
            "{0} conquered!": "¡{0} conquistada!"},
     "fr": {"Europe": "Europe", "Asia": "Asie", "Americas": "Amériques", "Turkey": "Turquie", "Spain": "Espagne",
-           "France": "France", "Japan": "Japon", "Germany": "Allemagne", "Italy": "Italie", "USA": "États-Unis",
+           "France": "France", "Japan": "Japon", "Germany": "Allemagne", "Italy": "Italie", "United States": "États-Unis",
            "Argentina": "Argentine", "Brazil": "Brésil", "China": "Chine", "Mexico": "Mexique", "Netherlands": "Pays-Bas",
            "New Zealand": "Nouvelle-Zélande", "Pakistan": "Pakistan", "Russia": "Russie", "Sweden": "Suède",
            "{0} conquered!": "{0} conquise\u00a0!"},
     "de": {"Europe": "Europa", "Asia": "Asien", "Americas": "Amerika", "Turkey": "Türkei", "Spain": "Spanien",
-           "France": "Frankreich", "Japan": "Japan", "Germany": "Deutschland", "Italy": "Italien", "USA": "USA",
+           "France": "Frankreich", "Japan": "Japan", "Germany": "Deutschland", "Italy": "Italien", "United States": "USA",
            "Argentina": "Argentinien", "Brazil": "Brasilien", "China": "China", "Mexico": "Mexiko", "Netherlands": "Niederlande",
            "New Zealand": "Neuseeland", "Pakistan": "Pakistan", "Russia": "Russland", "Sweden": "Schweden",
            "{0} conquered!": "{0} erobert!"},
     "it": {"Europe": "Europa", "Asia": "Asia", "Americas": "Americhe", "Turkey": "Turchia", "Spain": "Spagna",
-           "France": "Francia", "Japan": "Giappone", "Germany": "Germania", "Italy": "Italia", "USA": "USA",
+           "France": "Francia", "Japan": "Giappone", "Germany": "Germania", "Italy": "Italia", "United States": "USA",
            "Argentina": "Argentina", "Brazil": "Brasile", "China": "Cina", "Mexico": "Messico", "Netherlands": "Paesi Bassi",
            "New Zealand": "Nuova Zelanda", "Pakistan": "Pakistan", "Russia": "Russia", "Sweden": "Svezia",
            "{0} conquered!": "{0} conquistata!"},
     "pt-BR": {"Europe": "Europa", "Asia": "Ásia", "Americas": "Américas", "Turkey": "Turquia", "Spain": "Espanha",
-              "France": "França", "Japan": "Japão", "Germany": "Alemanha", "Italy": "Itália", "USA": "EUA",
+              "France": "França", "Japan": "Japão", "Germany": "Alemanha", "Italy": "Itália", "United States": "EUA",
               "Argentina": "Argentina", "Brazil": "Brasil", "China": "China", "Mexico": "México", "Netherlands": "Holanda",
               "New Zealand": "Nova Zelândia", "Pakistan": "Paquistão", "Russia": "Rússia", "Sweden": "Suécia",
               "{0} conquered!": "{0} conquistada!"},
     "nl": {"Europe": "Europa", "Asia": "Azië", "Americas": "Amerika", "Turkey": "Turkije", "Spain": "Spanje",
-           "France": "Frankrijk", "Japan": "Japan", "Germany": "Duitsland", "Italy": "Italië", "USA": "VS",
+           "France": "Frankrijk", "Japan": "Japan", "Germany": "Duitsland", "Italy": "Italië", "United States": "VS",
            "Argentina": "Argentinië", "Brazil": "Brazilië", "China": "China", "Mexico": "Mexico", "Netherlands": "Nederland",
            "New Zealand": "Nieuw-Zeeland", "Pakistan": "Pakistan", "Russia": "Rusland", "Sweden": "Zweden",
            "{0} conquered!": "{0} veroverd!"},
     "ru": {"Europe": "Европа", "Asia": "Азия", "Americas": "Америка", "Turkey": "Турция", "Spain": "Испания",
-           "France": "Франция", "Japan": "Япония", "Germany": "Германия", "Italy": "Италия", "USA": "США",
+           "France": "Франция", "Japan": "Япония", "Germany": "Германия", "Italy": "Италия", "United States": "США",
            "Argentina": "Аргентина", "Brazil": "Бразилия", "China": "Китай", "Mexico": "Мексика", "Netherlands": "Нидерланды",
            "New Zealand": "Новая Зеландия", "Pakistan": "Пакистан", "Russia": "Россия", "Sweden": "Швеция",
            "{0} conquered!": "{0}: завоёвано!"},
     "sv": {"Europe": "Europa", "Asia": "Asien", "Americas": "Amerika", "Turkey": "Turkiet", "Spain": "Spanien",
-           "France": "Frankrike", "Japan": "Japan", "Germany": "Tyskland", "Italy": "Italien", "USA": "USA",
+           "France": "Frankrike", "Japan": "Japan", "Germany": "Tyskland", "Italy": "Italien", "United States": "USA",
            "Argentina": "Argentina", "Brazil": "Brasilien", "China": "Kina", "Mexico": "Mexiko", "Netherlands": "Nederländerna",
            "New Zealand": "Nya Zeeland", "Pakistan": "Pakistan", "Russia": "Ryssland", "Sweden": "Sverige",
            "{0} conquered!": "{0} erövrat!"},
     "ja": {"Europe": "ヨーロッパ", "Asia": "アジア", "Americas": "アメリカ大陸", "Turkey": "トルコ", "Spain": "スペイン",
-           "France": "フランス", "Japan": "日本", "Germany": "ドイツ", "Italy": "イタリア", "USA": "アメリカ",
+           "France": "フランス", "Japan": "日本", "Germany": "ドイツ", "Italy": "イタリア", "United States": "アメリカ",
            "Argentina": "アルゼンチン", "Brazil": "ブラジル", "China": "中国", "Mexico": "メキシコ", "Netherlands": "オランダ",
            "New Zealand": "ニュージーランド", "Pakistan": "パキスタン", "Russia": "ロシア", "Sweden": "スウェーデン",
            "{0} conquered!": "{0}を制覇！"},
     "zh-CN": {"Europe": "欧洲", "Asia": "亚洲", "Americas": "美洲", "Turkey": "土耳其", "Spain": "西班牙",
-              "France": "法国", "Japan": "日本", "Germany": "德国", "Italy": "意大利", "USA": "美国",
+              "France": "法国", "Japan": "日本", "Germany": "德国", "Italy": "意大利", "United States": "美国",
               "Argentina": "阿根廷", "Brazil": "巴西", "China": "中国", "Mexico": "墨西哥", "Netherlands": "荷兰",
               "New Zealand": "新西兰", "Pakistan": "巴基斯坦", "Russia": "俄罗斯", "Sweden": "瑞典",
               "{0} conquered!": "{0}已征服！"},
 }
 # The English name of each country the map shows, in CountryType order.
 COUNTRY_NAMES = {
-    "TR": "Turkey", "SP": "Spain", "FR": "France", "JP": "Japan", "GE": "Germany", "IT": "Italy", "USA": "USA",
+    "TR": "Turkey", "SP": "Spain", "FR": "France", "JP": "Japan", "GE": "Germany", "IT": "Italy", "USA": "United States",
     "AR": "Argentina", "BR": "Brazil", "CH": "China", "MEX": "Mexico", "NET": "Netherlands", "NEW": "New Zealand",
     "PAK": "Pakistan", "RUS": "Russia", "SW": "Sweden",
 }
@@ -1485,6 +1485,87 @@ SCORE_CAPTION_TRANSLATIONS = {
 }
 for _code, _caption in SCORE_CAPTION_TRANSLATIONS.items():
     TRANSLATIONS[_code][SCORE_CAPTION] = _caption
+
+
+# ---------------------------------------------------------------------------------------------- endings and pause
+
+# The texts of the victory and defeat bands, the pause and the quit question, and the country names the
+# bands write; joined to TEXT_KEYS and TRANSLATIONS below. "{0}" stands for a country's name, where each
+# language's word order puts it; the phrasings keep clear of the country's gender and article.
+ENDING_COUNTRY_NAMES = ["TURKEY", "SPAIN", "FRANCE", "JAPAN", "GERMANY", "ITALY", "USA", "ARGENTINA", "BRAZIL",
+                        "CHINA", "MEXICO", "NETHERLANDS", "NEW ZEALAND", "PAKISTAN", "RUSSIA", "SWEDEN"]  # CountryType order
+ENDING_TEXTS = ["NEXT", "TRY AGAIN", "{0} TAKEN!", "Back one land: win {0} again", "First land lost: the continent starts again",
+                "PAUSED", "RESUME", "RESTART LAND", "QUIT", "QUIT THE GAME?", "YES", "NO"] + ENDING_COUNTRY_NAMES
+NBSP = "\u00a0"
+ENDING_TRANSLATIONS = {
+    "tr": ["SIRADAKİ", "TEKRAR DENE", "{0} FETHEDİLDİ!", "Bir bölge geri: {0} yeniden alınmalı",
+           "İlk bölge kaybedildi: kıta baştan başlıyor", "DURAKLATILDI", "DEVAM ET", "BÖLGEYİ YENİDEN BAŞLAT", "ÇIK",
+           "OYUNDAN ÇIKILSIN MI?", "EVET", "HAYIR",
+           "TÜRKİYE", "İSPANYA", "FRANSA", "JAPONYA", "ALMANYA", "İTALYA", "ABD", "ARJANTİN", "BREZİLYA", "ÇİN", "MEKSİKA",
+           "HOLLANDA", "YENİ ZELANDA", "PAKİSTAN", "RUSYA", "İSVEÇ"],
+    "es": ["SIGUIENTE", "REINTENTAR", "¡HAS CONQUISTADO {0}!", "Retrocedes una tierra: vuelve a ganar {0}",
+           "Primera tierra perdida: el continente vuelve a empezar", "PAUSA", "CONTINUAR", "REINICIAR TIERRA", "SALIR",
+           "¿SALIR DEL JUEGO?", "SÍ", "NO",
+           "TURQUÍA", "ESPAÑA", "FRANCIA", "JAPÓN", "ALEMANIA", "ITALIA", "EE. UU.", "ARGENTINA", "BRASIL", "CHINA", "MÉXICO",
+           "PAÍSES BAJOS", "NUEVA ZELANDA", "PAKISTÁN", "RUSIA", "SUECIA"],
+    "fr": ["SUIVANT", "RÉESSAYER", f"TERRE CONQUISE{NBSP}: {{0}}{NBSP}!", f"Une terre en arrière, à reconquérir{NBSP}: {{0}}",
+           f"Première terre perdue{NBSP}: le continent recommence", "PAUSE", "REPRENDRE", "REJOUER LA TERRE", "QUITTER",
+           f"QUITTER LE JEU{NBSP}?", "OUI", "NON",
+           "TURQUIE", "ESPAGNE", "FRANCE", "JAPON", "ALLEMAGNE", "ITALIE", "ÉTATS-UNIS", "ARGENTINE", "BRÉSIL", "CHINE",
+           "MEXIQUE", "PAYS-BAS", "NOUVELLE-ZÉLANDE", "PAKISTAN", "RUSSIE", "SUÈDE"],
+    "de": ["WEITER", "NOCHMAL VERSUCHEN", "{0} EROBERT!", "Ein Land zurück, neu zu erobern: {0}",
+           "Erstes Land verloren: der Kontinent beginnt von vorn", "PAUSE", "FORTSETZEN", "LAND NEU STARTEN", "BEENDEN",
+           "SPIEL BEENDEN?", "JA", "NEIN",
+           "TÜRKEI", "SPANIEN", "FRANKREICH", "JAPAN", "DEUTSCHLAND", "ITALIEN", "USA", "ARGENTINIEN", "BRASILIEN", "CHINA",
+           "MEXIKO", "NIEDERLANDE", "NEUSEELAND", "PAKISTAN", "RUSSLAND", "SCHWEDEN"],
+    "it": ["AVANTI", "RIPROVA", "TERRA CONQUISTATA: {0}!", "Una terra indietro, da riconquistare: {0}",
+           "Prima terra persa: il continente ricomincia", "PAUSA", "RIPRENDI", "RIGIOCA LA TERRA", "ESCI",
+           "USCIRE DAL GIOCO?", "SÌ", "NO",
+           "TURCHIA", "SPAGNA", "FRANCIA", "GIAPPONE", "GERMANIA", "ITALIA", "USA", "ARGENTINA", "BRASILE", "CINA", "MESSICO",
+           "PAESI BASSI", "NUOVA ZELANDA", "PAKISTAN", "RUSSIA", "SVEZIA"],
+    "pt-BR": ["PRÓXIMO", "TENTAR DE NOVO", "TERRA CONQUISTADA: {0}!", "Uma terra para trás, a reconquistar: {0}",
+              "Primeira terra perdida: o continente recomeça", "PAUSA", "CONTINUAR", "REINICIAR TERRA", "SAIR",
+              "SAIR DO JOGO?", "SIM", "NÃO",
+              "TURQUIA", "ESPANHA", "FRANÇA", "JAPÃO", "ALEMANHA", "ITÁLIA", "EUA", "ARGENTINA", "BRASIL", "CHINA", "MÉXICO",
+              "HOLANDA", "NOVA ZELÂNDIA", "PAQUISTÃO", "RÚSSIA", "SUÉCIA"],
+    "nl": ["VOLGENDE", "OPNIEUW PROBEREN", "{0} VEROVERD!", "Eén land terug: herover {0}",
+           "Eerste land verloren: het continent begint opnieuw", "GEPAUZEERD", "HERVATTEN", "LAND HERSTARTEN", "STOPPEN",
+           "SPEL STOPPEN?", "JA", "NEE",
+           "TURKIJE", "SPANJE", "FRANKRIJK", "JAPAN", "DUITSLAND", "ITALIË", "VS", "ARGENTINIË", "BRAZILIË", "CHINA", "MEXICO",
+           "NEDERLAND", "NIEUW-ZEELAND", "PAKISTAN", "RUSLAND", "ZWEDEN"],
+    "ru": ["ДАЛЕЕ", "ПОПРОБОВАТЬ СНОВА", "ЗЕМЛЯ ЗАХВАЧЕНА: {0}!", "На одну землю назад, отвоюйте снова: {0}",
+           "Первая земля потеряна: континент начинается заново", "ПАУЗА", "ПРОДОЛЖИТЬ", "НАЧАТЬ ЗЕМЛЮ ЗАНОВО", "ВЫЙТИ",
+           "ВЫЙТИ ИЗ ИГРЫ?", "ДА", "НЕТ",
+           "ТУРЦИЯ", "ИСПАНИЯ", "ФРАНЦИЯ", "ЯПОНИЯ", "ГЕРМАНИЯ", "ИТАЛИЯ", "США", "АРГЕНТИНА", "БРАЗИЛИЯ", "КИТАЙ", "МЕКСИКА",
+           "НИДЕРЛАНДЫ", "НОВАЯ ЗЕЛАНДИЯ", "ПАКИСТАН", "РОССИЯ", "ШВЕЦИЯ"],
+    "sv": ["NÄSTA", "FÖRSÖK IGEN", "{0} ERÖVRAT!", "Ett land tillbaka: erövra {0} igen",
+           "Första landet förlorat: kontinenten börjar om", "PAUSAT", "FORTSÄTT", "STARTA OM LANDET", "AVSLUTA",
+           "AVSLUTA SPELET?", "JA", "NEJ",
+           "TURKIET", "SPANIEN", "FRANKRIKE", "JAPAN", "TYSKLAND", "ITALIEN", "USA", "ARGENTINA", "BRASILIEN", "KINA", "MEXIKO",
+           "NEDERLÄNDERNA", "NYA ZEELAND", "PAKISTAN", "RYSSLAND", "SVERIGE"],
+    "ja": ["次へ", "再挑戦", "{0}を制圧！", "1つ前のエリアへ：{0}を再び制圧せよ", "最初のエリアを失った：大陸は最初から",
+           "一時停止", "再開", "やり直す", "終了", "ゲームを終了しますか？", "はい", "いいえ",
+           "トルコ", "スペイン", "フランス", "日本", "ドイツ", "イタリア", "アメリカ", "アルゼンチン", "ブラジル", "中国", "メキシコ",
+           "オランダ", "ニュージーランド", "パキスタン", "ロシア", "スウェーデン"],
+    "zh-CN": ["下一关", "再试一次", "攻占{0}！", "退回一块领土：再次夺回{0}", "失去第一块领土：大陆从头开始",
+              "已暂停", "继续", "重新开始本关", "退出", "退出游戏？", "是", "否",
+              "土耳其", "西班牙", "法国", "日本", "德国", "意大利", "美国", "阿根廷", "巴西", "中国", "墨西哥",
+              "荷兰", "新西兰", "巴基斯坦", "俄罗斯", "瑞典"],
+}
+
+
+def add_ending_texts(keys, translations):
+    """Joins the endings' texts to the tables, numbered on from the last identifier."""
+    first = max(n for n, _ in keys) + 1
+    keys.extend((first + i, k) for i, k in enumerate(ENDING_TEXTS))
+    translations["en"].update({k: k for k in ENDING_TEXTS})
+    for code, words in ENDING_TRANSLATIONS.items():
+        if len(words) != len(ENDING_TEXTS):
+            raise RuntimeError(f"ENDING_TRANSLATIONS['{code}']: {len(words)} texts for {len(ENDING_TEXTS)}; give one each")
+        translations[code].update(zip(ENDING_TEXTS, words))
+
+
+add_ending_texts(TEXT_KEYS, TRANSLATIONS)
 
 
 def localization_problems(keys=None, translations=None):
@@ -1651,6 +1732,7 @@ def settings_panel():
         "_hapticToggle": f"{rows_path}/Haptics/Switch",
         "_hapticStateText": f"{rows_path}/Haptics/Switch/State",
         "_hapticKnob": f"{rows_path}/Haptics/Switch/Knob",
+        "_closeKey": 0,  # None: the back key's routing (UIBackNavigation) closes it
     })], children=[
         obj("Panel", active=False, rect=rect((0, 0), (1, 1), size=(0, 0)), children=[
             # A press anywhere off the card closes it, and never reaches the map or its button.
@@ -1677,6 +1759,108 @@ def settings_panel():
             children=[obj("Icon", rect=rect((0, 0), (1, 1), size=(-36, -36)),
                           components=[image(sprite="sprites/ui/Gear.json", raycast=False)])]),
     ])
+
+
+# The victory and defeat bands (EndGamePanel slides the band in; UIBattleResult writes the outcome and
+# binds the button under it), the pause over a battle and the quit question on the map, in the HUD's
+# units. The band holds its title, the country's flag and the outcome line; the button hangs under it
+# and slides in with it. Landscape leaves 1080 units of height, which the band and its button keep to.
+END_BAND_HEIGHT = 440
+END_BAND_Y = -70  # under the settings card, which the map can show beside it
+END_BUTTON_SIZE = (560, 170)
+CONFETTI_COLOURS = [(0.98, 0.82, 0.2), (0.95, 0.3, 0.35), (0.3, 0.7, 1.0), (0.45, 0.9, 0.45), (1, 1, 1), (0.85, 0.45, 0.95)]
+PAUSE = "HUD/Safe Area/Pause"
+QUIT_QUESTION = "HUD/Quit Question"  # the HUD's last: over the game-over panel and the gear too
+PAUSE_CARD_WIDTH = 720
+PAUSE_BUTTON_HEIGHT = 140
+PAUSE_SPACING = 26
+PAUSE_TITLE_HEIGHT = 120
+PAUSE_PADDING = 40
+SHADE = (0, 0, 0, 0.55)
+
+
+def result_panel(name, band_colour, caption, button_caption, button_colour, victory):
+    path = f"HUD/{name}"
+    band = f"{path}/Band"
+    children = []
+    detail = text("", 70)
+    detail["fields"]["_text"] = ""
+    children.append(obj("Band", rect=rect((0, 0.5), (1, 0.5), position=(0, END_BAND_Y), size=(0, END_BAND_HEIGHT)),
+                        components=[image(band_colour, raycast=False)], children=[
+        obj("Label", rect=rect((0, 1), (1, 1), pivot=(0.5, 1), position=(0, -16), size=(-80, 140)), components=label(caption, 120)),
+        obj("Flag", rect=rect((0.5, 0.5), position=(0, 10), size=(150, 100)),
+            components=[image(sprite=f"sprites/flags/{PLAYER_COUNTRY}.json", raycast=False)]),
+        obj("Detail", rect=rect((0, 0), (1, 0), pivot=(0.5, 0), position=(0, 30), size=(-80, 110)), components=[fitted(detail)]),
+        obj("Action", rect=rect((0.5, 0), pivot=(0.5, 1), position=(0, -40), size=END_BUTTON_SIZE),
+            components=[image(button_colour), comp("Button", {"_targetGraphic": f"{band}/Action"})],
+            children=[obj("Label", rect=rect((0, 0), (1, 1), size=BUTTON_LABEL_INSET), components=label(button_caption, 80))]),
+    ]))
+    if victory:
+        # Under the band and its button, whose words stay clear; the pieces take no presses.
+        children.insert(0, obj("Confetti", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[comp("UIConfetti", {
+            "_count": 32, "_seconds": 2.2, "_pieceSize": 44, "_colors": [color(c) for c in CONFETTI_COLOURS], "_seed": 7})]))
+    fields = {"_victory": victory, "_detailText": f"{band}/Detail", "_flag": f"{band}/Flag", "_actionButton": f"{band}/Action"}
+    if victory:
+        fields["_confetti"] = f"{path}/Confetti"
+    return obj(name, active=False, rect=rect((0, 0), (1, 1), size=(0, 0)),
+               components=[comp("EndGamePanel", {"_bandTransform": band}), comp("UIBattleResult", fields)], children=children)
+
+
+def end_screens():
+    """The victory and defeat panels, in the HUD after its safe area."""
+    return [result_panel("Victory Panel", (0.15, 0.6, 0.25, 0.92), "VICTORY", "NEXT", (0.2, 0.55, 0.95, 1), True),
+            result_panel("Defeated Panel", (0.7, 0.15, 0.12, 0.92), "DEFEAT", "TRY AGAIN", (0.2, 0.55, 0.95, 1), False)]
+
+
+def card_button(card_path, name, caption, colour, y):
+    path = f"{card_path}/{name}"
+    return obj(name, rect=rect((0.5, 1), pivot=(0.5, 1), position=(0, y), size=(PAUSE_CARD_WIDTH - 2 * PAUSE_PADDING, PAUSE_BUTTON_HEIGHT)),
+               components=[image(colour), comp("Button", {"_targetGraphic": path})],
+               children=[obj("Label", rect=rect((0, 0), (1, 1), size=BUTTON_LABEL_INSET), components=label(caption, 64))])
+
+
+def pause_screens():
+    """The pause panel and the back key's routing, in the safe area before the settings (which open over
+    the pause)."""
+    card = f"{PAUSE}/Panel/Card"
+    rows = [("Resume", "RESUME", (0.18, 0.62, 0.28, 1)), ("Restart", "RESTART LAND", (0.2, 0.55, 0.95, 1)),
+            ("Settings", "SETTINGS", (0.3, 0.3, 0.4, 1)), ("Quit", "QUIT", (0.7, 0.15, 0.12, 1))]
+    top = PAUSE_PADDING + PAUSE_TITLE_HEIGHT + PAUSE_SPACING
+    buttons = [card_button(card, n, c, colour, -(top + i * (PAUSE_BUTTON_HEIGHT + PAUSE_SPACING))) for i, (n, c, colour) in enumerate(rows)]
+    card_height = top + len(rows) * PAUSE_BUTTON_HEIGHT + (len(rows) - 1) * PAUSE_SPACING + PAUSE_PADDING
+    pause = obj("Pause", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[comp("UIPausePanel", {
+        "_panel": f"{PAUSE}/Panel", "_card": card, "_resumeButton": f"{card}/Resume", "_restartButton": f"{card}/Restart",
+        "_settingsButton": f"{card}/Settings", "_quitButton": f"{card}/Quit", "_settingsPanel": SETTINGS})], children=[
+        # The shade takes every press off the card, so nothing under the pause is touched.
+        obj("Panel", active=False, rect=rect((0, 0), (1, 1), size=(0, 0)), components=[image(SHADE)], children=[
+            obj("Card", rect=rect((0.5, 0.5), size=(PAUSE_CARD_WIDTH, card_height)), components=[image(CARD_COLOUR)], children=[
+                obj("Title", rect=rect((0.5, 1), pivot=(0.5, 1), position=(0, -PAUSE_PADDING), size=(PAUSE_CARD_WIDTH - 2 * PAUSE_PADDING, PAUSE_TITLE_HEIGHT)),
+                    components=label("PAUSED", 90)),
+            ] + buttons)])])
+    back = obj("Back Key", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[comp("UIBackNavigation", {
+        "_pausePanel": PAUSE, "_quitQuestion": QUIT_QUESTION, "_settingsPanel": SETTINGS})])
+    return [pause, back]
+
+
+def quit_question():
+    """The question whether to leave the game, the HUD's last child."""
+    question_card = f"{QUIT_QUESTION}/Panel/Card"
+    half = (PAUSE_CARD_WIDTH - 2 * PAUSE_PADDING - PAUSE_SPACING) // 2
+    question = obj("Quit Question", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[comp("UIQuitQuestion", {
+        "_panel": f"{QUIT_QUESTION}/Panel", "_yesButton": f"{question_card}/Yes", "_noButton": f"{question_card}/No"})], children=[
+        obj("Panel", active=False, rect=rect((0, 0), (1, 1), size=(0, 0)), components=[image(SHADE)], children=[
+            obj("Card", rect=rect((0.5, 0.5), size=(PAUSE_CARD_WIDTH, 2 * PAUSE_PADDING + PAUSE_TITLE_HEIGHT + PAUSE_SPACING + PAUSE_BUTTON_HEIGHT)),
+                components=[image(CARD_COLOUR)], children=[
+                    obj("Title", rect=rect((0.5, 1), pivot=(0.5, 1), position=(0, -PAUSE_PADDING), size=(PAUSE_CARD_WIDTH - 2 * PAUSE_PADDING, PAUSE_TITLE_HEIGHT)),
+                        components=label("QUIT THE GAME?", 70)),
+                    obj("Yes", rect=rect((0, 0), pivot=(0, 0), position=(PAUSE_PADDING, PAUSE_PADDING), size=(half, PAUSE_BUTTON_HEIGHT)),
+                        components=[image((0.7, 0.15, 0.12, 1)), comp("Button", {"_targetGraphic": f"{question_card}/Yes"})],
+                        children=[obj("Label", rect=rect((0, 0), (1, 1), size=BUTTON_LABEL_INSET), components=label("YES", 64))]),
+                    obj("No", rect=rect((1, 0), pivot=(1, 0), position=(-PAUSE_PADDING, PAUSE_PADDING), size=(half, PAUSE_BUTTON_HEIGHT)),
+                        components=[image((0.2, 0.55, 0.95, 1)), comp("Button", {"_targetGraphic": f"{question_card}/No"})],
+                        children=[obj("Label", rect=rect((0, 0), (1, 1), size=BUTTON_LABEL_INSET), components=label("NO", 64))]),
+                ])])])
+    return question
 
 
 def audio_fx_numbers(path=AUDIO_FX_HEADER):
@@ -1805,16 +1989,17 @@ def write_game_scene(tables, continent_paths):
                                        position=WAR_BUTTON_PLACES["portrait"][1], size=WAR_BUTTON_SIZE),
             components=[image((0.92, 0.3, 0.2, 1)), comp("Button", {"_targetGraphic": "HUD/Safe Area/GoToWarButton"})],
             children=[obj("Label", rect=rect((0, 0), (1, 1), size=BUTTON_LABEL_INSET), components=label("GO TO WAR", 84))]),
+        *pause_screens(),
         settings_panel(),
         ]),
-        end_panel("Victory Panel", (0.15, 0.6, 0.25, 0.92), "VICTORY"),
-        end_panel("Defeated Panel", (0.7, 0.15, 0.12, 0.92), "DEFEAT"),
+        *end_screens(),
         obj("Game Over", active=False, rect=rect((0, 0), (1, 1), size=(0, 0)), components=[image((0, 0, 0, 0.7))], children=[
             obj("Title", rect=rect((0.5, 0.5), position=(0, 260), size=(1000, 200)), components=label("GAME OVER", 130)),
             obj("ReplayButton", rect=rect((0.5, 0.5), position=(0, -120), size=(560, 180)),
                 components=[image((0.2, 0.55, 0.95, 1)), comp("Button", {"_targetGraphic": "HUD/Game Over/ReplayButton"})],
                 children=[obj("Label", rect=rect((0, 0), (1, 1), size=BUTTON_LABEL_INSET), components=label("REPLAY", 84))]),
         ]),
+        quit_question(),
     ])
 
     control_panel = obj("Control Panel Canvas", rect=rect((0, 0), (1, 1), size=(0, 0)), components=[

@@ -12,6 +12,7 @@
 void EndGamePanel::onEnable() {
     engine::Transform& band = hud_detail::required(_bandTransform, "EndGamePanel::onEnable", "_bandTransform");
     const glm::vec3 finalPosition = band.position();
+    _shownAt = finalPosition;
     band.setPosition(finalPosition + glm::vec3(-SLIDE_DISTANCE, 0.0f, 0.0f));
     const glm::vec3 initialPosition = band.position();
 
@@ -33,4 +34,11 @@ void EndGamePanel::onEnable() {
                 });
             });
     });
+}
+
+void EndGamePanel::dismiss() {
+    engine::Tween::killAll(*this);
+    if (engine::Transform* band = _bandTransform.get(); band && _shownAt) band->setPosition(*_shownAt);
+    _shownAt.reset();
+    gameObject().setActive(false);
 }

@@ -83,8 +83,8 @@ void UISettingsPanel::update() {
     if (isOpen() && engine::Input::getKeyDown(_closeKey)) close();
 }
 
-bool UISettingsPanel::open() {
-    if (GameManager::gameState() != GameState::MAP_VIEW) return false;
+bool UISettingsPanel::open(bool overPause) {
+    if (GameManager::gameState() != GameState::MAP_VIEW && !overPause) return false;
     engine::GameObject& panel = required(_panel, "UISettingsPanel::open", "_panel");
     showSound(record("UISettingsPanel::open").sound);  // the developer panel may have reset it
     showHaptics(!record("UISettingsPanel::open").disableHaptic);

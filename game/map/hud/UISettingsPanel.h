@@ -33,8 +33,9 @@ public:
     static constexpr const char* ON_TEXT = "ON";
     static constexpr const char* OFF_TEXT = "OFF";
 
-    // Shows the panel on the map view; elsewhere it stays shut. Returns whether it is open.
-    bool open();
+    // Shows the panel on the map view, or over a paused battle when `overPause`; elsewhere it stays
+    // shut. Returns whether it is open.
+    bool open(bool overPause = false);
     void close();
     bool isOpen() const;
 

@@ -5,6 +5,8 @@
 
 #include "game/app/GameContent.h"
 #include "game/map/hud/ControlPanelController.h"
+#include "game/map/hud/CountryNames.h"
+#include "game/map/hud/UIBattleResult.h"
 #include "game/map/hud/UIGameMenuCanvas.h"
 
 #include "framework/localization/Localization.h"
@@ -141,12 +143,15 @@ TEST_F(GameLanguagesTest, EveryTextAPlayerReadsIsAKeyWithARowInEveryLanguage) {
         "HUD/Safe Area/Settings/Panel/Card/Rows/Sound/Switch/State", "HUD/Safe Area/Settings/Panel/Card/Rows/Haptics/Switch/State",
         "Control Panel Canvas/Panel/Level",
         "Control Panel Canvas/Panel/Language/Caption", "Control Panel Canvas/Panel/Previous Language/Label",
-        "Control Panel Canvas/Panel/Next Language/Label",
+        "Control Panel Canvas/Panel/Next Language/Label", "HUD/Victory Panel/Band/Detail", "HUD/Defeated Panel/Band/Detail",
         "Map Title/Band/Continent", "Map Title/Band/Land", "Celebration/Banner/Caption"};
-    // The map's names: the continents, the countries and the conquered banner.
+    // The map's names (the continents, the countries, the conquered banner) and the end bands' lines.
     std::set<std::string> keys = {"START", "ON", "OFF", "Level:", "{0} conquered!", "Europe", "Asia", "Americas",
-                                  "Turkey", "Spain", "France", "Japan", "Germany", "Italy", "USA", "Argentina", "Brazil",
-                                  "China", "Mexico", "Netherlands", "New Zealand", "Pakistan", "Russia", "Sweden"};
+                                  "Turkey", "Spain", "France", "Japan", "Germany", "Italy", "United States", "Argentina", "Brazil",
+                                  "China", "Mexico", "Netherlands", "New Zealand", "Pakistan", "Russia", "Sweden",
+                                  UIBattleResult::TAKEN_TEXT, UIBattleResult::BACK_ONE_LAND_TEXT,
+                                  UIBattleResult::CONTINENT_AGAIN_TEXT};
+    for (int country = 0; country < 16; ++country) keys.insert(std::string(country_names::key(static_cast<CountryType>(country))));
     for (engine::Text* text : engine::findObjectsOfType<engine::Text>(true)) {
         const std::string path = pathOf(text->gameObject());
         if (writtenByCode.count(path) || path.rfind("Group Badges/Numbers/", 0) == 0) continue;  // the badges' counts

@@ -118,6 +118,7 @@ TEST_P(LanguageScreens, TheVictoryBandAndTheSettingsCardFitTheirWordsAndDrawThem
     engine::GameObject& card = *parts.card;
     const std::vector<std::pair<engine::Text*, const char*>> labels = {
         {&textAt(*victory, "Band/Label"), "VICTORY"},
+        {&textAt(*victory, "Band/Action/Label"), "NEXT"},
         {&textAt(card, "Title"), "SETTINGS"},
         {&textAt(card, "Rows/Sound/Label"), "SOUND"},
         {&textAt(card, "Rows/Haptics/Label"), "HAPTICS"},
@@ -135,6 +136,9 @@ TEST_P(LanguageScreens, TheVictoryBandAndTheSettingsCardFitTheirWordsAndDrawThem
         const PixelRect ink = linesOnScreen(*text);
         EXPECT_GT(game_shots::shareNear(*withFallback, engine::Color(1, 1, 1, 1), 0.15f, ink), 0.08f) << "ink in " << ink;
     }
+
+    // The taken land's line, which the code writes with the country's name in the language's order.
+    EXPECT_TRUE(fitsItsBox(textAt(*victory, "Band/Detail")));
 
     if (!language.fromFallback) return;
     // The same frame with the fallback taken away: the words turn into the UI font's empty boxes, so

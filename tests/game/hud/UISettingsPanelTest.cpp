@@ -323,9 +323,11 @@ TEST_F(SettingsPanelTest, ItClosesByItsButtonThePressOutsideTheGearAndEscapeButN
         frames(10);
         EXPECT_EQ(GameManager::gameState(), GameState::MAP_VIEW) << "the press that closes the panel starts no battle";
     }
-    // Escape does nothing while the panel is shut; the gear opens it again.
+    // Escape with the panel shut leaves it shut (it asks whether to quit, and Escape again takes that
+    // away); the gear opens it again.
     pressKey(engine::KeyCode::Escape);
     EXPECT_FALSE(isOpen());
+    pressKey(engine::KeyCode::Escape);
     click(*parts.gear);
     EXPECT_TRUE(isOpen());
     EXPECT_THAT(heard, ElementsAre(true)) << "opening and closing change no setting";
