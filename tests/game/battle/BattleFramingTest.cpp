@@ -37,7 +37,7 @@ TEST_P(BattleFramingScreens, TheWholeArenaShowsUnderTheHeaderAndAFullPullStaysOn
     game_test::HeadlessGame game("framing-" + std::to_string(screen.width) + "x" + std::to_string(screen.height));
     engine::Screen::setSize(screen.width, screen.height);
     ASSERT_TRUE(game.startBattle());
-    game.runSeconds(1.5);  // the flight has landed
+    game.runSeconds(2.5);  // the flight has landed, from however far the map camera stands
 
     const engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);

@@ -14,6 +14,8 @@
 #include "game/map/look/LandMarker.h"
 #include "game/map/look/MapTitle.h"
 
+#include "engine/ui/CanvasGroup.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Transform.h"
@@ -151,8 +153,10 @@ TEST_F(MapScreens, TheMapNamesTheContinentAndTheNextCountryAndRingsTheLandToPlay
     GameManager::setGameState(GameState::BATTLE_ARENA);
     advanceSeconds(1.0);
     EXPECT_FALSE(marker->shown());
-    auto battle = shot("battle");
-    EXPECT_LT(inkOf(*battle, continent), inkOf(*map, continent) / 2) << "the names faded out";
+    // The battle's score header takes the same place at the top, so the title's own fade is what tells.
+    auto* title = objectNamed("Map Title").getComponent<engine::CanvasGroup>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_LT(title->alpha(), 0.05f) << "the names faded out";
 }
 
 TEST_F(MapScreens, AConqueredContinentIsCheeredWithABannerAndConfettiUntilTheMapMovesOn) {

@@ -97,7 +97,7 @@ TEST_F(ThrowFeelScreens, AHeldPullShowsAnEdgedLineAndTheMarkerWhereTheGroupWillR
 
     // A short pull back and to the side: a throw that rests in the open, on the screen.
     const glm::vec3 centre = group->transform().position();
-    const glm::vec3 fingerOnGround = centre + glm::vec3(1.5f, -centre.y, -3.5f);
+    const glm::vec3 fingerOnGround = centre + glm::vec3(2.5f, -centre.y, -6.5f);  // the line runs well past the crowd
     const glm::vec2 grip = toScreen(centre), finger = toScreen(fingerOnGround);
     auto beforePress = shot("before-press");
     const std::uint64_t press = input->nextFrame();
