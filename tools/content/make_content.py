@@ -129,8 +129,8 @@ AI_FACTOR_SPAN = (5.0 - min(AI_DELAY_TO_THROW, AI_DELAY_TO_SELECT), 4.5)
 TUTORIAL_AI_FACTOR = 5.0 - max(AI_DELAY_TO_THROW, AI_DELAY_TO_SELECT)  # a throw every 3.8 s
 # Each continent is a step up: its lands' aiFactor from its first land to its last, the first continent's and
 # the last one's; the continents between step evenly. Measured with tools/content/balance_report.py.
-FIRST_CONTINENT_AI_FACTORS = (3.9, 4.0)
-LAST_CONTINENT_AI_FACTORS = (4.43, 4.46)
+FIRST_CONTINENT_AI_FACTORS = (3.9, 3.95)
+LAST_CONTINENT_AI_FACTORS = (4.37, 4.40)
 
 SCREEN_REFERENCE = [1080, 1920]
 
