@@ -1127,7 +1127,8 @@ def land_entries(tables, continent_name, land_index, global_index, enemy_country
     # Obstacles: posts and blocks in each half, clear of the line and the start rows.
     obstacles = []
     for pair in draws.obstacles[:obstacle_pairs(global_index, global_count)]:
-        for sign, (ux, uz, ukind, uw, ud) in zip((-1, 1), (pair[0], pair[0])):  # mirrored: a fair fight
+        ux, uz, ukind, uw, ud = pair[0]  # the second half's draws stay drawn, so later draws keep their values
+        for sign in (-1, 1):  # mirrored across the line: a fair fight
             x = obstacle_x(ux, half_w)
             z = sign * between(3.0, 5.0, uz)
             if ukind < 0.5:

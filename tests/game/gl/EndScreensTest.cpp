@@ -36,15 +36,8 @@ using EndScreens = game_shots::GameFrameTest;
 
 const Color WHITE(1.0f, 1.0f, 1.0f, 1.0f);
 
-engine::GameObject& under(std::string_view parent, std::string_view name) {
-    for (engine::RectTransform* rect : engine::findObjectsOfType<engine::RectTransform>(true))
-        if (rect->gameObject().name() == name)
-            for (const engine::Transform* t = rect->parent(); t; t = t->parent())
-                if (t->gameObject().name() == parent) return rect->gameObject();
-    throw std::logic_error("[EndScreens::under] No " + std::string(name) + " under " + std::string(parent) + ".");
-}
-
-PixelRect rectOf(engine::GameObject& go) { return screenRectOf(*engine::rectTransformOf(go)); }
+engine::GameObject& under(std::string_view parent, std::string_view name) { return game_shots::objectUnder(parent, name); }
+PixelRect rectOf(const engine::GameObject& go) { return screenRectOf(go); }
 
 // A filled rectangle of `color` with a white word on it.
 ::testing::AssertionResult labelledFill(const engine::Texture& image, const PixelRect& r, const Color& color) {

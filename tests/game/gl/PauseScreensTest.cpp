@@ -31,15 +31,8 @@ using PauseScreens = game_shots::GameFrameTest;
 
 const Color WHITE(1.0f, 1.0f, 1.0f, 1.0f);
 
-engine::GameObject& under(std::string_view parent, std::string_view name) {
-    for (engine::RectTransform* rect : engine::findObjectsOfType<engine::RectTransform>(true))
-        if (rect->gameObject().name() == name)
-            for (const engine::Transform* t = rect->parent(); t; t = t->parent())
-                if (t->gameObject().name() == parent) return rect->gameObject();
-    throw std::logic_error("[PauseScreens::under] No " + std::string(name) + " under " + std::string(parent) + ".");
-}
-
-PixelRect rectOf(engine::GameObject& go) { return screenRectOf(*engine::rectTransformOf(go)); }
+engine::GameObject& under(std::string_view parent, std::string_view name) { return game_shots::objectUnder(parent, name); }
+PixelRect rectOf(const engine::GameObject& go) { return screenRectOf(go); }
 
 float brightness(const Color& c) { return (c.r + c.g + c.b) / 3.0f; }
 

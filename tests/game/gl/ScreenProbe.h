@@ -5,6 +5,8 @@
 // camera's worldToScreenPoint and the overlay canvas give them.
 #include "engine/math/Color.h"
 #include "engine/image/Texture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Objects.h"
 #include "engine/ui/RectTransform.h"
 
 #include <glm/vec2.hpp>
@@ -14,7 +16,9 @@
 #include <cmath>
 #include <cstdio>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game_shots {
@@ -65,6 +69,17 @@ inline PixelRect screenRectOf(const engine::RectTransform& rect) {
     const std::array<glm::vec3, 4> c = rect.getWorldCorners();
     return {static_cast<int>(std::lround(c[0].x)), static_cast<int>(std::lround(c[0].y)),
             static_cast<int>(std::lround(c[2].x)), static_cast<int>(std::lround(c[2].y))};
+}
+
+inline PixelRect screenRectOf(const engine::GameObject& object) { return screenRectOf(*engine::rectTransformOf(object)); }
+
+// The UI element called `name` somewhere under the one called `parent`: names alone repeat across panels.
+inline engine::GameObject& objectUnder(std::string_view parent, std::string_view name) {
+    for (engine::RectTransform* rect : engine::findObjectsOfType<engine::RectTransform>(true))
+        if (rect->gameObject().name() == name)
+            for (const engine::Transform* t = rect->parent(); t; t = t->parent())
+                if (t->gameObject().name() == parent) return rect->gameObject();
+    throw std::logic_error("[game_shots::objectUnder] No " + std::string(name) + " under " + std::string(parent) + ".");
 }
 
 // Share (0 to 1) of the rectangle's pixels within `tolerance` of `color`; 0 for an empty rectangle.

@@ -31,7 +31,7 @@ using SettingsScreens = game_shots::GameFrameTest;
 
 const Color WHITE(1.0f, 1.0f, 1.0f, 1.0f);
 
-PixelRect rectOf(const engine::GameObject& go) { return screenRectOf(*engine::rectTransformOf(go)); }
+PixelRect rectOf(const engine::GameObject& go) { return screenRectOf(go); }
 Color colourOf(const engine::GameObject& go) { return go.getComponent<engine::Image>()->color(); }
 
 // Points on the tops of the first row's lands (two abreast), clear of their flags.
