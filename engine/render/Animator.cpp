@@ -3,11 +3,10 @@
 #include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/RunState.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/render/RenderModule.h"
+#include "engine/render/FrameShown.h"
 
 #include <glm/common.hpp>
 #include <glm/trigonometric.hpp>
@@ -33,25 +32,6 @@ const char* parameterTypeName(AnimatorParameterType type) {
 
 std::string describe(int id, std::string_view name) {
     return name.empty() ? "with hash " + std::to_string(id) : "\"" + std::string(name) + "\"";
-}
-
-// Whether this frame is drawn. Asked by every animator every frame, so the module search (which
-// does not remember a miss) runs once a frame; a new world starts the count afresh.
-struct PoseCheck {
-    std::uint64_t checkedFrame = 0;  // 0: not asked in this run yet (frames count from 1)
-    bool shown = false;
-};
-
-bool posesShown() {
-    World& world = World::current();
-    PoseCheck& check = world.runState().get<PoseCheck>();
-    const std::uint64_t frame = Time::frameCount();
-    if (frame != check.checkedFrame) {
-        check.checkedFrame = frame;
-        const RenderModule* render = world.module<RenderModule>();
-        check.shown = render && render->drawing();
-    }
-    return check.shown;
 }
 
 }  // namespace
@@ -384,7 +364,7 @@ void Animator::takeTransitions() {
 namespace engine {
 
 void Animator::lateUpdate() {
-    if (posesShown()) applyPose();
+    if (frameShown()) applyPose();
 }
 
 void Animator::clearBindings() {

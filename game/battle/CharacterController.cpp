@@ -6,6 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/FrameShown.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -67,7 +68,18 @@ void CharacterController::land() {
     transform().setLocalPosition(local);
 }
 
+void CharacterController::face(const glm::vec3& direction) {
+    if (!engine::frameShown()) {
+        _unseenFacing = direction;
+        _facingUnseen = true;
+        return;
+    }
+    _facingUnseen = false;
+    transform().setRotation(battle::lookRotation(direction));
+}
+
 void CharacterController::update() {
+    if (_facingUnseen && engine::frameShown()) face(_unseenFacing);
     if (_flashLeft > 0.0f && _meshRenderer) {
         _flashLeft -= engine::Time::deltaTime();
         if (_flashLeft > 0.0f && _sideMaterial) {

@@ -40,6 +40,9 @@ public:
     // Advances the hop by the frame's time (RunState calls it) or ends it, back on the resting height.
     void hop(float seconds);
     void land();
+    // Turns the character to look along `direction`. When nothing draws, the turn waits for the next
+    // frame that does: nothing but the picture reads a character's facing.
+    void face(const glm::vec3& direction);
     bool isFlashing() const { return _flashLeft > 0.0f; }
     float flashSeconds() const { return _flashSeconds; }
 
@@ -57,6 +60,8 @@ private:
     float _flashSeconds = 0.3f;
     float _flashLeft = 0.0f;
     bool _started = false;
+    bool _facingUnseen = false;
+    glm::vec3 _unseenFacing{0.0f};
     std::shared_ptr<engine::Material> _sideMaterial;  // the shared material the flash fades into
     // The parent's body, asked for every frame: looked up again only when it is gone or no longer
     // sits on the parent (the character moved to another group).

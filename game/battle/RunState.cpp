@@ -4,6 +4,7 @@
 #include "game/battle/CharacterController.h"
 
 #include "engine/core/Time.h"
+#include "engine/render/FrameShown.h"
 
 void RunState::OnEnter() {
     State::OnEnter();
@@ -14,9 +15,12 @@ void RunState::OnEnter() {
 void RunState::OnUpdate() {
     CharacterController* controller = Controller();
     if (!controller) return;
-    controller->hop(engine::Time::deltaTime());
-    if (controller->getSpeed() <= 0) return;
-    controller->transform().setRotation(battle::lookRotation(controller->getMoveDir()));
+    // The hop is looks only (a character has no collider): when nothing draws it stands on its feet.
+    if (engine::frameShown()) controller->hop(engine::Time::deltaTime());
+    else controller->land();
+    const glm::vec3 moving = controller->getMoveDir();
+    if (battle::truncatedSpeed(moving) <= 0) return;
+    controller->face(moving);
 }
 
 void RunState::OnExit() {

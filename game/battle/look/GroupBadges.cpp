@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameShown.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -24,6 +25,8 @@ engine::Text* GroupBadges::numberOf(const ControlGroup& group) const {
 }
 
 void GroupBadges::lateUpdate() {
+    // They take no input (their canvas blocks no rays), so when nothing draws they need not follow.
+    if (!engine::frameShown()) return;
     const std::size_t slots = std::min(_discs.size(), _numbers.size());
     if (_shownGroups.size() != slots) {
         _shownGroups.assign(slots, {});

@@ -5,6 +5,7 @@
 #include "game/battle/GroupController.h"
 
 #include "engine/core/Transform.h"
+#include "engine/render/FrameShown.h"
 
 ControlGroup* PressHighlight::groupUnderPointer(const GroupController& controller) {
     engine::Transform* target = controller.isSelected() ? controller.selectedGroup() : controller.rayForDetectGroup();
@@ -14,6 +15,8 @@ ControlGroup* PressHighlight::groupUnderPointer(const GroupController& controlle
 }
 
 void PressHighlight::lateUpdate() {
+    // The ring holds no collider and answers nothing; its ray is wasted when nothing draws.
+    if (!engine::frameShown()) return;
     GroupController* controller = _controller.get();
     engine::GameObject* ring = _ring.get();
     if (!controller || !ring || GameManager::gameState() != GameState::PLAYING) return hide();

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/FrameShown.h"
 #include "engine/ui/Image.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -71,6 +72,7 @@ void UIConfetti::update() {
         stop();
         return;
     }
+    if (!engine::frameShown()) return;  // the pieces take no rays: placing them only serves the picture
     for (Piece& p : _pieces) {
         engine::RectTransform* rect = p.rect.get();
         if (!rect) continue;

@@ -3,12 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameShown.h"
 
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
 
 void FlagFacing::lateUpdate() {
+    if (!engine::frameShown()) return;  // the turn only serves the picture
     engine::Camera* camera = engine::Camera::main();
     if (!camera) return;
     engine::Transform& self = transform();
