@@ -29,6 +29,7 @@ bool Component::compareTag(std::string_view tag) const { return _gameObject->com
 void Component::setEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    GameObject::componentsChanged();
     if (_gameObject && !isDestroyed()) World::current().refreshComponent(*this);
 }
 

@@ -65,6 +65,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._gameObject = this;
     _components.push_back(std::move(component));
+    componentsChanged();
     if (activeInHierarchy()) World::current().refreshComponent(c);
     return c;
 }

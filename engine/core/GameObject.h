@@ -54,6 +54,9 @@ public:
     // Moves on with anything that can change what a search of the loaded objects by tag or activity
     // finds, so a caller may keep a search's answer until it does.
     static std::uint64_t hierarchyEpoch() { return s_hierarchyEpoch; }
+    // Moves on whenever a component joins an object, is destroyed, or changes its enabled flag: with
+    // hierarchyEpoch() it tells when a search over the loaded objects could answer otherwise.
+    static std::uint64_t componentsEpoch() { return s_componentsEpoch; }
 
     Transform& transform() const { return *_transform; }
     Scene scene() const;
@@ -135,6 +138,8 @@ private:
     Transform* _transform = nullptr;  // owned by _components[0]
     std::vector<std::unique_ptr<Component>> _components;
     static inline std::uint64_t s_hierarchyEpoch = 1;
+    static inline std::uint64_t s_componentsEpoch = 1;
+    static void componentsChanged() { ++s_componentsEpoch; }
     mutable std::uint64_t _activeEpoch = 0;  // epoch of _activeCached; 0 never matches
     mutable bool _activeCached = false;
 };

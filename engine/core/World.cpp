@@ -414,6 +414,7 @@ void World::destroyComponentNow(Component& c) {
     if (c._awoken) guarded([&] { c.onDestroy(); });
     if (!self) return;
     c.markDestroyed();
+    GameObject::componentsChanged();
     auto it = std::find_if(go._components.begin(), go._components.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != go._components.end()) {
         _graveyard.push_back(std::move(*it));

@@ -10,6 +10,7 @@
 #include "engine/core/EngineModule.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Time.h"
@@ -116,6 +117,22 @@ public:
             return true;
         }, includeInactive);
         return out;
+    }
+    // findObjectsOfType<T>() of active objects, kept until the hierarchy or a component changes (see
+    // GameObject::componentsEpoch): for searches asked every frame of a scene that seldom changes.
+    template <class T> const std::vector<T*>& cachedObjectsOfType() const {
+        struct Found {
+            std::uint64_t hierarchy = 0;
+            std::uint64_t components = 0;
+            std::vector<T*> objects;
+        };
+        Found& found = _runState->get<Found>();
+        if (found.hierarchy != GameObject::hierarchyEpoch() || found.components != GameObject::componentsEpoch()) {
+            found.objects = findObjectsOfType<T>();
+            found.hierarchy = GameObject::hierarchyEpoch();
+            found.components = GameObject::componentsEpoch();
+        }
+        return found.objects;
     }
 
     // ---- scenes ----

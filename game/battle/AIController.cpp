@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Objects.h"
 #include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tween.h"
 
@@ -66,7 +67,8 @@ engine::Transform* AIController::findTarget() const {
     const glm::vec3 aimAt = checkPoint->position();
     engine::Transform* nearest = nullptr;
     float best = std::numeric_limits<float>::infinity();
-    for (ControlGroup* group : engine::findObjectsOfType<ControlGroup>()) {
+    // Asked every frame while the opponent waits: the search is kept until the scene changes.
+    for (ControlGroup* group : engine::World::current().cachedObjectsOfType<ControlGroup>()) {
         if (group->groupType() != GroupType::Opponent || !group->canMove()) continue;
         const float d = glm::distance(group->transform().position(), aimAt);
         if (d < best) {
