@@ -34,9 +34,19 @@ constexpr std::size_t MAX_SEPARATED_GROUPS = 32;  // a land holds two sides of a
 constexpr float DRIFT_STEERING = 0.2f;    // share of the way to the drift taken each step: eases in
 }
 
+engine::Rigidbody* ControlGroup::body() const {
+    // Components are only ever appended, so a live body of this object stays its first one.
+    engine::Rigidbody* found = _body.get();
+    if (!found || &found->gameObject() != &gameObject()) {
+        found = getComponent<engine::Rigidbody>();
+        _body = found;
+    }
+    return found;
+}
+
 float ControlGroup::getSpeed() const {
-    auto* body = getComponent<engine::Rigidbody>();
-    return body ? battle::truncatedSpeed(body->velocity()) : 0.0f;
+    engine::Rigidbody* own = body();
+    return own ? battle::truncatedSpeed(own->velocity()) : 0.0f;
 }
 
 bool ControlGroup::canMove() const { return getSpeed() < Tovik::AppConstants::STOP_DISTANCE && _isCooldownFinish; }
@@ -106,7 +116,7 @@ void ControlGroup::fixedUpdate() {
     if (GameManager::gameState() != GameState::PLAYING || !isResting()) return;
     const LandInPlay* land = LandInPlay::current();
     if (!land || land->checkPoints().empty() || !land->checkPoints().front()) return;
-    auto* body = getComponent<engine::Rigidbody>();
+    engine::Rigidbody* body = this->body();
     if (!body) return;
 
     std::array<battle_look::SeparationDisc, MAX_SEPARATED_GROUPS> discs{};

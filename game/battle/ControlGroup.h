@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <boost/describe/class.hpp>
 #include <glm/vec3.hpp>
@@ -60,6 +61,9 @@ public:
     void fixedUpdate() override;
 
 private:
+    // The group's own body, asked for several times a frame; looked up again only once it is gone.
+    engine::Rigidbody* body() const;
+
     GroupType _groupType = GroupType::Player;  // the starting side
     int _groupSize = 6;
     engine::Ref<Cooldown> _cooldown;
@@ -67,6 +71,7 @@ private:
     float _distance = 0.3f;                  // spacing between characters; scales the radius
     bool _threw = false;
     bool _isCooldownFinish = false;
+    mutable engine::Ref<engine::Rigidbody> _body;
 
     BOOST_DESCRIBE_CLASS(ControlGroup, (engine::Component), (), (), (_groupType, _groupSize, _cooldown, _distance))
 };

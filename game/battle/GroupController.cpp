@@ -16,6 +16,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameShown.h"
 
 #include <glm/geometric.hpp>
 
@@ -59,6 +60,8 @@ void GroupController::update() {
             clearAim();  // the group went away under the finger
             return;
         }
+        // While held, the aim only moves the line, the arrow and the marker; the release takes its own.
+        if (!engine::frameShown()) return;
         const glm::vec3 aim = calcForceDir();
         const glm::vec3 g = _selectedGroup->position();
         if (_lineRenderer && _lineRenderer->positionCount() >= 2) {

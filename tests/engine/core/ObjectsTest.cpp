@@ -434,6 +434,38 @@ TEST_F(Objects, SearchesReturnTheHierarchyOrder) {
     EXPECT_THAT(engine::findObjectsOfType<Unit>(true), ElementsAre(&b, &a, &c));
 }
 
+// The kept search answers as the fresh one after every kind of change to what a search can see.
+TEST_F(Objects, AKeptSearchFollowsEveryChange) {
+    GameObject& first = GameObject::create("First");
+    GameObject& second = GameObject::create("Second");
+    Unit& a = first.addComponent<Unit>();
+    second.addComponent<Unit>();
+    Unit* late = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"nothing changed", [] {}},
+        {"a component joins", [&] { late = &first.addComponent<Unit>(); }},
+        {"a component disabled", [&] { a.setEnabled(false); }},
+        {"and enabled again", [&] { a.setEnabled(true); }},
+        {"an object deactivated", [&] { second.setActive(false); }},
+        {"and activated again", [&] { second.setActive(true); }},
+        {"the order of roots changes", [&] { second.transform().setAsFirstSibling(); }},
+        {"a component destroyed", [&] { engine::destroyImmediate(*late); }},
+        {"an object destroyed", [&] { engine::destroyImmediate(second); }},
+        {"an object made", [&] { GameObject::create("Third").addComponent<Unit>(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(world->cachedObjectsOfType<Unit>(), engine::findObjectsOfType<Unit>());
+        EXPECT_EQ(world->cachedObjectsOfType<Unit>(), engine::findObjectsOfType<Unit>()) << "asked twice";
+    }
+    EXPECT_EQ(world->cachedObjectsOfType<Unit>().size(), 2u) << "first's and third's";
+}
+
 TEST_F(Objects, ChildAndParentSearchesWalkTheTree) {
     GameObject& root = GameObject::create("Root");
     GameObject& a = GameObject::create("A");

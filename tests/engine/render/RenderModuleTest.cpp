@@ -1,4 +1,5 @@
 #include "engine/render/Camera.h"
+#include "engine/render/FrameShown.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
@@ -11,6 +12,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 using namespace engine;
 
@@ -45,6 +49,27 @@ protected:
         return go.addComponent<MeshRenderer>();
     }
 };
+
+// Work that only feeds the picture asks whether the frame is drawn; the answer follows the module within a frame.
+TEST_F(RenderModuleTest, AFrameIsShownOnlyWhileAModuleDraws) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {"no module", [] {}, false},
+        {"a module, drawing by default", [&] { module(); }, true},
+        {"told not to draw", [&] { module().setDrawing(false); }, false},
+        {"drawing again", [&] { module().setDrawing(true); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        frames(1);
+        EXPECT_EQ(frameShown(), c.shown);
+    }
+}
 
 TEST_F(RenderModuleTest, NullBackendClearsTargetsToTheBackgroundAndReadBackSeesIt) {
     auto target = RenderTexture::create(8, 4);

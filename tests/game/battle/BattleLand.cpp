@@ -26,6 +26,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -130,6 +131,8 @@ BattleLand::BattleLand() : input(std::make_shared<engine::ScriptedInputDriver>()
     registerDataTypes();
     engine::Random::setSeed(7);
     world->moduleOrAdd<engine::InputModule>().setDriver(input);
+    // Drawn on the null backend, as in the window: the aim line, the hop and the other looks run.
+    world->moduleOrAdd<engine::RenderModule>();
 }
 
 void BattleLand::TearDown() {

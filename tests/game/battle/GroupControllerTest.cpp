@@ -2,8 +2,11 @@
 #include "tests/game/battle/BattleLand.h"
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderModule.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace battle_test {
 namespace {
@@ -33,12 +36,14 @@ struct PullCase {
     float pull;  // how far the finger goes back (along -x)
     int landId;
     float expectedSpeed;
+    bool drawn = true;  // a run nobody watches skips the aim's looks while the finger holds, never the throw
 };
 
 class ThrowStrength : public GroupControllerTest, public testing::WithParamInterface<PullCase> {};
 
 TEST_P(ThrowStrength, TheVelocityIsTheAimTimesTheForceFactor) {
     const PullCase& c = GetParam();
+    world->moduleOrAdd<engine::RenderModule>().setDrawing(c.drawn);
     build(oneEach(c.landId));
     startFight();
     ASSERT_EQ(GameManager::gameState(), GameState::PLAYING);
@@ -50,10 +55,12 @@ TEST_P(ThrowStrength, TheVelocityIsTheAimTimesTheForceFactor) {
     EXPECT_EQ(line().positionCount(), 2);
     moveTo(finger);
     const glm::vec3 aim = glm::vec3(std::min(c.pull, 25.0f), 0.0f, 0.0f);
-    EXPECT_NEAR(glm::distance(line().getPosition(0), g), 0.0f, 1e-3f);
-    EXPECT_NEAR(glm::distance(line().getPosition(1), g + aim), 0.0f, 1e-2f);
-    EXPECT_NEAR(glm::distance(playerArrow->position(), g + aim), 0.0f, 1e-2f);
-    EXPECT_NEAR(glm::dot(playerArrow->forward(), glm::vec3(1, 0, 0)), 1.0f, 1e-4f) << "the arrow looks along the aim";
+    if (c.drawn) {
+        EXPECT_NEAR(glm::distance(line().getPosition(0), g), 0.0f, 1e-3f);
+        EXPECT_NEAR(glm::distance(line().getPosition(1), g + aim), 0.0f, 1e-2f);
+        EXPECT_NEAR(glm::distance(playerArrow->position(), g + aim), 0.0f, 1e-2f);
+        EXPECT_NEAR(glm::dot(playerArrow->forward(), glm::vec3(1, 0, 0)), 1.0f, 1e-4f) << "the arrow looks along the aim";
+    }
 
     const int throwsBefore = playerController->throwCount();
     release();
@@ -73,7 +80,9 @@ TEST_P(ThrowStrength, TheVelocityIsTheAimTimesTheForceFactor) {
 
 INSTANTIATE_TEST_SUITE_P(Pulls, ThrowStrength,
                          testing::Values(PullCase{"TenUnits", 10.0f, 1, 100.0f}, PullCase{"TenUnitsOnTutorial", 10.0f, 0, 50.0f},
-                                         PullCase{"FortyUnitsClampedTo25", 40.0f, 1, 250.0f}),
+                                         PullCase{"FortyUnitsClampedTo25", 40.0f, 1, 250.0f},
+                                         PullCase{"TenUnitsWithNothingDrawn", 10.0f, 1, 100.0f, false},
+                                         PullCase{"FortyUnitsWithNothingDrawn", 40.0f, 1, 250.0f, false}),
                          [](const testing::TestParamInfo<PullCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GroupControllerTest, AThrownGroupFliesAwayFromTheFingerOverTheLine) {

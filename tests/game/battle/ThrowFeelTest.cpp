@@ -15,12 +15,15 @@
 #include "engine/physics/CylinderCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace battle_test {
 namespace {
@@ -220,6 +223,51 @@ TEST_F(HopTest, CharactersHopWhileTheGroupFliesAndTheBodyNeverFeelsIt) {
     frames(1);
     for (std::size_t i = 0; i < crowd.size(); ++i)
         EXPECT_FLOAT_EQ(crowd[i]->transform().localPosition().y, rest[i]) << "character " << i << " is back on its feet";
+}
+
+// A run nobody watches skips the hop and the turn; the next drawn frame must show a character as it would
+// have been: on its feet or hopping, and facing the way its group flies.
+TEST_F(HopTest, UndrawnFramesLeaveTheCharactersStandingAndTheNextDrawnFrameTurnsThem) {
+    LandSpec layout;
+    layout.groups = {{{-10.0f, 0.5f, -60.0f}, GroupType::Player}, {{10.0f, 0.5f, 60.0f}, GroupType::Opponent}};
+    build(layout);
+    goToWar();
+    frames(2);
+    ControlGroup& flying = group(0);
+    std::vector<CharacterController*> crowd = charactersOf(flying);
+    ASSERT_FALSE(crowd.empty());
+    std::vector<float> rest;
+    for (CharacterController* c : crowd) rest.push_back(c->transform().localPosition().y);
+    auto& body = *flying.getComponent<engine::Rigidbody>();
+    body.setUseGravity(false);
+    body.setConstraints(engine::RigidbodyConstraints::FreezePositionY | engine::RigidbodyConstraints::FreezeRotation);
+    flying.transform().setPosition(flying.transform().position() + glm::vec3(0.0f, 0.1f, 0.0f));
+    auto highestHop = [&] {
+        float highest = 0.0f;
+        for (std::size_t i = 0; i < crowd.size(); ++i) highest = std::max(highest, crowd[i]->transform().localPosition().y - rest[i]);
+        return highest;
+    };
+
+    body.setVelocity({0.0f, 0.0f, 40.0f});
+    frames(8);
+    ASSERT_GT(highestHop(), 0.05f) << "drawn: the crowd hops";
+    auto& render = world->moduleOrAdd<engine::RenderModule>();
+    render.setDrawing(false);
+    body.setVelocity({40.0f, 0.0f, 0.0f});
+    frames(1);
+    EXPECT_FLOAT_EQ(highestHop(), 0.0f) << "undrawn: back on their feet at once";
+    frames(8);
+    EXPECT_FLOAT_EQ(highestHop(), 0.0f);
+    for (CharacterController* c : crowd) EXPECT_GT(c->transform().forward().z, 0.9f) << "the turn waits for a drawn frame";
+    body.setVelocity(glm::vec3(0.0f));
+    frames(2);  // at rest: the characters idle, and nothing turns them any more
+
+    render.setDrawing(true);
+    frames(1);
+    for (CharacterController* c : crowd) EXPECT_GT(c->transform().forward().x, 0.99f) << "facing the way the group last flew";
+    body.setVelocity({40.0f, 0.0f, 0.0f});
+    frames(8);
+    EXPECT_GT(highestHop(), 0.05f) << "hopping again";
 }
 
 class HopHeightTest : public testing_support::WorldTest {};
