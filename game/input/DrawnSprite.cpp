@@ -1,6 +1,7 @@
 #include "game/input/DrawnSprite.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RunState.h"
 #include "engine/image/Sprite.h"
 #include "engine/image/Texture.h"
 #include "engine/ui/Image.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <stdexcept>
 
 namespace {
@@ -84,5 +86,11 @@ std::shared_ptr<engine::Sprite> DrawnSprite::paint(const std::string& shape, int
 void DrawnSprite::awake() {
     engine::Image* image = getComponent<engine::Image>();
     if (!image) throw std::invalid_argument("[DrawnSprite::awake] '" + gameObject().name() + "' has no Image: add one to show the sprite.");
-    image->setSprite(paint(_shape, _size));
+    // Every land's hints wake one; a shape of a size is painted once a run and shared, as a loaded sprite would be.
+    struct Painted {
+        std::map<std::pair<std::string, int>, std::shared_ptr<engine::Sprite>> sprites;
+    };
+    std::shared_ptr<engine::Sprite>& sprite = engine::RunState::current().get<Painted>().sprites[{_shape, _size}];
+    if (!sprite) sprite = paint(_shape, _size);
+    image->setSprite(sprite);
 }

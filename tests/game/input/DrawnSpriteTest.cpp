@@ -2,10 +2,17 @@
 // shadow whose edge is soft where the hand's is sharp.
 #include "game/input/DrawnSprite.h"
 
+#include "engine/content/FieldIndexer.h"
 #include "engine/image/Sprite.h"
 #include "engine/image/Texture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+#include "tests/support/WorldFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <stdexcept>
 #include <string>
@@ -68,6 +75,36 @@ TEST(DrawnSpriteShapes, AnUnknownShapeNamesTheKnownOnes) {
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "[DrawnSprite::paint] Unknown shape 'star': give disc, ring, hand or hand shadow.");
     }
+}
+
+// Hints wake in every land: one shape of one size is painted once and shared, and no other is mistaken for it.
+class DrawnSpriteSharing : public testing_support::WorldTest {
+protected:
+    static engine::Image& hint(const std::string& shape, int size) {
+        engine::GameObject& go = engine::GameObject::create("Hint", std::make_unique<engine::RectTransform>());
+        go.setActive(false);
+        engine::Image& image = go.addComponent<engine::Image>();
+        DrawnSprite& drawn = go.addComponent<DrawnSprite>();
+        engine::content::FieldIndexer(drawn).set<std::string>("_shape", shape);
+        engine::content::FieldIndexer(drawn).set<int>("_size", size);
+        go.setActive(true);
+        return image;
+    }
+};
+
+TEST_F(DrawnSpriteSharing, OneShapeOfOneSizeIsPaintedOnce) {
+    engine::Image& first = hint("ring", 64);
+    ASSERT_NE(first.sprite(), nullptr);
+    EXPECT_EQ(hint("ring", 64).sprite(), first.sprite());
+    engine::Image& larger = hint("ring", 96);
+    engine::Image& other = hint("disc", 64);
+    EXPECT_NE(larger.sprite(), first.sprite());
+    EXPECT_NE(other.sprite(), first.sprite());
+    EXPECT_EQ(larger.sprite()->texture()->width(), 96);
+    const engine::Texture& ring = *first.sprite()->texture();
+    const engine::Texture& disc = *other.sprite()->texture();
+    EXPECT_LT(ring.getPixel(32, 32).a, 0.5f) << "the ring's faint middle";
+    EXPECT_GT(disc.getPixel(32, 32).a, 0.9f) << "the disc's filled middle";
 }
 
 }  // namespace
