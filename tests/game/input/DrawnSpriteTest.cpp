@@ -1,6 +1,7 @@
 // The painted sprites are the shapes they say: clear corners, the middle as the shape fills it, and a
 // shadow whose edge is soft where the hand's is sharp.
 #include "game/input/DrawnSprite.h"
+#include "game/input/RegisterInputTypes.h"
 
 #include "engine/content/FieldIndexer.h"
 #include "engine/image/Sprite.h"
@@ -80,6 +81,7 @@ TEST(DrawnSpriteShapes, AnUnknownShapeNamesTheKnownOnes) {
 // Hints wake in every land: one shape of one size is painted once and shared, and no other is mistaken for it.
 class DrawnSpriteSharing : public testing_support::WorldTest {
 protected:
+    DrawnSpriteSharing() { registerInputTypes(); }
     static engine::Image& hint(const std::string& shape, int size) {
         engine::GameObject& go = engine::GameObject::create("Hint", std::make_unique<engine::RectTransform>());
         go.setActive(false);

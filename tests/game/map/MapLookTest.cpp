@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
 #include "tests/support/WorldFixture.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ TEST_F(MapLookTest, TheButtonTakesTheLandscapePlaceOnlyOnAWideScreen) {
 }
 
 TEST_F(MapLookTest, AFlagTurnsToTheCameraAboutTheVerticalOnly) {
+    world->moduleOrAdd<engine::RenderModule>();  // drawn (on the null backend): the turn is for the picture
     engine::GameObject& eye = engine::GameObject::create("Eye");
     eye.setTag("MainCamera");
     eye.addComponent<engine::Camera>();
