@@ -59,6 +59,7 @@ public:
     virtual std::unique_ptr<Component> clone() const = 0;
 
     GameObject& gameObject() const { return *_gameObject; }
+    bool attached() const { return _gameObject != nullptr; }  // false only for a component made outside any object
     Transform& transform() const;
     std::string name() const override;
     const std::string& tag() const;

@@ -22,7 +22,39 @@ namespace {
     throw std::invalid_argument(std::string("[Camera::") + method + "] " + what);
 }
 
+// Every camera of the run, attached or not, so that main() can answer without visiting every object.
+struct LiveCameras {
+    std::vector<Camera*> all;
+};
+
+void noteMade(Camera& camera) {
+    if (RunState* run = RunState::find()) run->get<LiveCameras>().all.push_back(&camera);
+}
+
 }  // namespace
+
+Camera::Camera() { noteMade(*this); }
+
+Camera::Camera(const Camera& other)
+    : Component(other),
+      _fieldOfView(other._fieldOfView),
+      _aspect(other._aspect),
+      _near(other._near),
+      _far(other._far),
+      _orthographic(other._orthographic),
+      _orthographicSize(other._orthographicSize),
+      _targetTexture(other._targetTexture),
+      _depth(other._depth),
+      _clearFlags(other._clearFlags),
+      _backgroundColor(other._backgroundColor),
+      _cullingMask(other._cullingMask),
+      _rect(other._rect) {
+    noteMade(*this);
+}
+
+Camera::~Camera() {
+    if (RunState* run = RunState::find()) std::erase(run->get<LiveCameras>().all, this);
+}
 
 Camera* Camera::main() {
     if (!World::exists()) return nullptr;
@@ -37,6 +69,20 @@ Camera* Camera::main() {
     Ref<Camera>& cached = cache.camera;
     if (cache.hierarchy == GameObject::hierarchyEpoch() && cache.enabled == s_enabledEpoch) return cached.get();
     cached = Ref<Camera>();
+    // What the search below could find: an enabled camera on an active object so tagged. With one such
+    // camera there is no order to settle, and no need to visit every object.
+    Camera* only = nullptr;
+    int candidates = 0;
+    for (Camera* camera : World::current().runState().get<LiveCameras>().all)
+        if (camera->attached() && !camera->isDestroyed() && camera->enabled() && camera->gameObject().compareTag(MAIN_CAMERA_TAG) &&
+            camera->gameObject().activeInHierarchy() && ++candidates == 1)
+            only = camera;
+    if (candidates <= 1) {
+        if (only) cached = Ref<Camera>(*only);
+        cache.hierarchy = GameObject::hierarchyEpoch();
+        cache.enabled = s_enabledEpoch;
+        return cached.get();
+    }
     for (GameObject* go : GameObject::findGameObjectsWithTag(MAIN_CAMERA_TAG)) {
         for (Camera* camera : go->getComponents<Camera>())
             if (camera->enabled()) {

@@ -38,6 +38,10 @@ class Camera : public Component {
 public:
     inline static const char* const MAIN_CAMERA_TAG = "MainCamera";
 
+    Camera();
+    Camera(const Camera& other);
+    ~Camera() override;
+
     // The first enabled camera on an active object tagged "MainCamera" in the loaded scenes; null if none.
     static Camera* main();
     // Every enabled camera on an active object, lowest depth first (ties keep scene order).
@@ -100,6 +104,7 @@ private:
     // Half extents of the view at distance 1 (perspective) or of the whole view (orthographic).
     glm::vec2 halfExtents() const;
 
+    // Every setting below is copied by the copy constructor (Camera.cpp): add a new one there too.
     float _fieldOfView = 60.0f;
     float _aspect = 0.0f;  // 0: follow the pixel rect
     float _near = 0.3f;

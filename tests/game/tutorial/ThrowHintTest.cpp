@@ -22,6 +22,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/RenderModule.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -280,7 +281,11 @@ TEST(ThrowHintOnTheShippedGame, APressThroughTheHandReachesTheGroupAndThePlayers
     EXPECT_EQ(controller->selectedGroup(), &group->transform());
     EXPECT_FALSE(hint->showing());
     for (int i = 1; i <= 10; ++i) finger.pointerMove(finger.nextFrame() + static_cast<std::uint64_t>(i - 1), press + (pulled - press) * (static_cast<float>(i) / 10.0f));
+    // The aim line follows the finger only in frames that are drawn: draw these, as the window would.
+    auto& render = game.world().moduleOrAdd<engine::RenderModule>();
+    render.setDrawing(true);
     game.runFrames(10);
+    render.setDrawing(false);
     // The player's own line is the one the hand showed.
     const std::vector<glm::vec3> playersLine = controller->getComponent<engine::LineRenderer>()->worldPositions();
     ASSERT_EQ(playersLine.size(), 2u);
