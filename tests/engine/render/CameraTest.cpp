@@ -201,6 +201,27 @@ TEST_F(CameraTest, MainIsTheEnabledCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::main(), nullptr);
 }
 
+// Cameras made by copying, and cameras destroyed, count as any other; a template's never does.
+TEST_F(CameraTest, MainFollowsCopiesAndDestruction) {
+    GameObject& shape = GameObject::createTemplate("Rig");
+    shape.setTag("MainCamera");
+    shape.addComponent<Camera>().setFieldOfView(40.0f);
+    EXPECT_EQ(Camera::main(), nullptr) << "a template is in no loaded scene";
+
+    GameObject& first = engine::instantiate(shape);
+    ASSERT_NE(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::main(), first.getComponent<Camera>());
+    EXPECT_FLOAT_EQ(Camera::main()->fieldOfView(), 40.0f) << "the copy keeps its settings";
+
+    GameObject& second = engine::instantiate(shape);
+    EXPECT_EQ(Camera::main(), first.getComponent<Camera>()) << "two candidates: the first in scene order";
+    engine::destroyImmediate(first);
+    EXPECT_EQ(Camera::main(), second.getComponent<Camera>());
+    engine::destroy(second);
+    frames(1);
+    EXPECT_EQ(Camera::main(), nullptr);
+}
+
 TEST_F(CameraTest, AllCamerasAreEnabledOnesByDepth) {
     Camera& high = GameObject::create("high").addComponent<Camera>();
     high.setDepth(5);
