@@ -5,13 +5,15 @@
 // over the window is a pass of its own, and on a software rasteriser it can cost what the pixels saved.
 // It is tried again only once frames cost clearly more than when it failed. The UI is not its
 // business: it is always drawn at the window's full size.
+#include <array>
+
 namespace engine {
 
 class DynamicResolution {
 public:
     static constexpr float LOWEST_SCALE = 0.75f;
     static constexpr float STEP = 0.05f;
-    static constexpr int WINDOW = 10;  // frames averaged before each decision
+    static constexpr int WINDOW = 10;  // frames whose median decides each step, so that lone slow frames do not
 
     explicit DynamicResolution(double budgetMs, float lowest = LOWEST_SCALE);
 
@@ -29,13 +31,13 @@ private:
     double _budgetMs;
     float _lowest;
     float _scale = 1.0f;
+    std::array<double, WINDOW> _windowMs{};
     int _frames = 0;
-    double _sumMs = 0.0;
     // The last drop, judged by the window after it.
     bool _judging = false;
     double _beforeDropMs = 0.0;
     float _beforeDropScale = 1.0f;
-    double _failedAtMs = 0.0;  // the mean frame when a drop last failed; 0 when none stands
+    double _failedAtMs = 0.0;  // the typical frame when a drop last failed; 0 when none stands
 };
 
 }  // namespace engine

@@ -86,6 +86,12 @@ TEST(DynamicResolution, TakesBackADropThatDidNotMakeFramesCheaperAndTriesAgainOn
     EXPECT_THAT(feed(d, 26.0, 3), ::testing::Each(::testing::FloatEq(DynamicResolution::LOWEST_SCALE)));
 }
 
+TEST(DynamicResolution, LoneSlowFramesDoNotLowerTheScale) {
+    DynamicResolution d(BUDGET_MS);
+    for (int w = 0; w < 3; ++w)
+        for (int f = 0; f < DynamicResolution::WINDOW; ++f) EXPECT_FLOAT_EQ(d.addFrame(f < 4 ? 300.0 : 9.0), 1.0f) << w << "," << f;
+}
+
 TEST(DynamicResolution, AHigherFloorIsKept) {
     DynamicResolution d(BUDGET_MS, 0.9f);
     EXPECT_FLOAT_EQ(feed(d, 100.0, 2).back(), 0.9f);
