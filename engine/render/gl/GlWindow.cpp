@@ -80,18 +80,20 @@ GlWindow::GlWindow(const WindowSettings& settings) {
         return false;
     };
     const bool automatic = settings.samples < 0;
-    const int wanted = automatic ? 4 : settings.samples;
-    // Multisampling is a nicety: retry without it before giving up.
-    bool made = attempt(wanted);
-    if (made && automatic && wanted > 0 && softwareRenderer()) {
-        // A software renderer shades every sample on the CPU: a frame costs it about twice as much.
+    // Automatic: first without multisampling, which is what a software renderer keeps (it shades every
+    // sample on the CPU, about twice the frame), so it is made once; only a GPU is made again with 4x.
+    const int first = automatic ? 0 : settings.samples;
+    bool made = attempt(first);
+    if (made && automatic && !softwareRenderer()) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
         SDL_DestroyWindow(_window);
         _context = nullptr;
         _window = nullptr;
-        made = attempt(0);
+        made = attempt(4) || attempt(0);
     }
-    if (!made && (wanted == 0 || !attempt(0))) {
+    // Multisampling is a nicety: retry without it before giving up.
+    if (!made && first > 0) made = attempt(0);
+    if (!made) {
         const std::string reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("[GlWindow::GlWindow] no OpenGL 3.3 core context: " + reason +
