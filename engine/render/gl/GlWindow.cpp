@@ -28,10 +28,7 @@ std::string GlWindow::displayProblem() {
     const std::string wayland = envText("WAYLAND_DISPLAY");
     const std::string todo = "start its server, run under xvfb-run -a, draw off-screen with SDL_VIDEODRIVER=offscreen, or play headless with borderline-sim";
     if (!named.empty()) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            return {};
-        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return {};
         const std::string reason = SDL_GetError();
         if (!x11.empty()) return "cannot open display '" + x11 + "' with SDL_VIDEODRIVER=" + named + " (SDL: " + reason + "); " + todo;
         return "cannot start the video driver '" + named + "' (SDL: " + reason + "); " + todo;
@@ -44,12 +41,11 @@ std::string GlWindow::displayProblem() {
     std::string reason;
     for (const auto& [driver, display] : {std::pair<const char*, std::string>{"x11", x11}, {"wayland", wayland}}) {
         if (display.empty()) continue;
-        if (SDL_VideoInit(driver) == 0) {
-            SDL_VideoQuit();
-            return {};
-        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return {};
         if (reason.empty()) reason = SDL_GetError();
     }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (!x11.empty()) return "cannot open display '" + x11 + "' (SDL: " + reason + "); " + todo;
     return "cannot open the Wayland display '" + wayland + "' (SDL: " + reason + "); " + todo;
 }
