@@ -16,6 +16,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/GlNoiseTexture.h"
 #include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/GlShaderLibrary.h"
 #include "engine/render/gl/GlUiRenderer.h"
@@ -43,6 +44,7 @@ struct DrawItem {
     ProgramKind kind = ProgramKind::Lit;
     int queue = 2000;
     bool blended = false;
+    bool untextured = false;  // no main texture: drawn by the variant that skips the fetch
     float distance = 0.0f;
     std::size_t batch = 0;  // within its run of opaque items, the instanced call it joins
 };
@@ -83,6 +85,7 @@ struct GlRenderBackend::Impl {
     GlMeshCache meshes;
     GlStreamBuffer stream;
     GlUiRenderer ui{shaders, textures};
+    GlNoiseTexture noise;
     std::unordered_map<const RenderTexture*, Target> targets;
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
@@ -191,6 +194,12 @@ struct GlRenderBackend::Impl {
             }
         for (const MaterialFloat& f : material->floats()) program.set(f.name, f.value);
         for (const MaterialColor& c : material->colors()) program.set(c.name, c.value.toVec4());
+        if (kind == ProgramKind::Sea) {
+            program.set("u_noise", 2);
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_2D, noise.id());
+            glActiveTexture(GL_TEXTURE0);
+        }
         if (kind == ProgramKind::Land || kind == ProgramKind::Floor) {
             const std::shared_ptr<Texture> noise = material->getTexture("_NoiseTex");
             program.set("u_hasNoiseTex", noise ? 1 : 0);
@@ -203,8 +212,8 @@ struct GlRenderBackend::Impl {
     }
 
     // Meshes draw instanced (their matrices come with the instances); streamed geometry sets them here.
-    const GlProgram& begin(ProgramKind kind, const View& view, const glm::mat4* model) {
-        const GlProgram& program = shaders.program(kind, model == nullptr);
+    const GlProgram& begin(ProgramKind kind, const View& view, const glm::mat4* model, bool untextured) {
+        const GlProgram& program = shaders.program(kind, model == nullptr, untextured);
         program.use();
         program.set("u_viewProj", view.viewProj);
         if (model) {
@@ -275,7 +284,7 @@ struct GlRenderBackend::Impl {
         // collect() keeps only meshes with triangles; lines and particles go through drawItem.
         BL_ASSERT(item.mesh && item.mesh->indexCount > 0, "a batch without an uploaded mesh to draw");
         setState(item);
-        const GlProgram& program = begin(item.kind, view, nullptr);
+        const GlProgram& program = begin(item.kind, view, nullptr, item.untextured);
         applyMaterial(program, item.material, item.kind);
         instances.clear();
         for (std::size_t i = first; i < end; ++i) {
@@ -326,7 +335,7 @@ struct GlRenderBackend::Impl {
         else if (const auto* particles = dynamic_cast<const ParticleSystem*>(item.renderer)) buildParticles(*particles, view);
         if (indices.empty()) return;
         const glm::mat4 identity(1.0f);
-        const GlProgram& program = begin(ProgramKind::VertexColor, view, &identity);
+        const GlProgram& program = begin(ProgramKind::VertexColor, view, &identity, item.untextured);
         applyMaterial(program, item.material, ProgramKind::VertexColor);
         // An untextured particle is a soft dot rather than a square.
         const bool particle = dynamic_cast<const ParticleSystem*>(item.renderer) != nullptr;
@@ -361,10 +370,14 @@ struct GlRenderBackend::Impl {
                                             : GlShaderLibrary::kindOf(item.material ? item.material->shaderName() : "Standard");
                 if (item.material && item.kind == ProgramKind::Land)
                     item.kind = GlShaderLibrary::variantFor(item.kind, item.material->getFloat("_NoseThreshold"));
-                else if (item.material && item.kind == ProgramKind::Floor)
-                    item.kind = GlShaderLibrary::variantFor(item.kind, item.material->getFloat("_NoseAlphaThreshold"));
+                else if (item.material && item.kind == ProgramKind::Floor) {
+                    const float threshold = item.material->getFloat("_NoseAlphaThreshold");
+                    if (GlShaderLibrary::drawsNothing(item.kind, threshold)) continue;
+                    item.kind = GlShaderLibrary::variantFor(item.kind, threshold);
+                }
                 const ShaderDescription* description = item.material ? Shader::find(item.material->shaderName()) : nullptr;
                 item.blended = GlShaderLibrary::blended(item.kind) || (description && description->transparent);
+                item.untextured = !item.material || !item.material->mainTexture();
                 item.queue = item.material ? item.material->renderQueue() : 2000;
                 if (item.queue < 0) item.queue = item.blended ? 3000 : 2000;
                 if (item.queue >= 2500) item.blended = true;

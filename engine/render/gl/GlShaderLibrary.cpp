@@ -88,7 +88,8 @@ vec3 shade(vec3 albedo, vec3 n, float gloss) {
     vec3 ambient = mix(u_groundColor, u_skyColor, 0.5 + 0.5 * n.y);
     vec3 h = normalize(u_lightDir + v);
     float specular = pow(max(dot(n, h), 0.0), mix(8.0, 64.0, gloss)) * gloss * 0.25;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
+    float facing = 1.0 - max(dot(n, v), 0.0);
+    float rim = facing * facing * facing * 0.18;
     return albedo * (ambient + u_lightColor * wrap * 0.8) + u_lightColor * specular + vec3(rim);
 }
 
@@ -131,9 +132,15 @@ uniform float _NoseThreshold;
 #ifdef VERTEX_COLOR
 uniform int u_roundSprite;
 #endif
+#ifdef SEA
+uniform sampler2D u_noise;
+#endif
 void main() {
-    vec4 tex = texture(_MainTex, v_uv);
-    vec4 base = _Color * tex * v_color;
+#ifdef UNTEXTURED
+    vec4 base = _Color * v_color;
+#else
+    vec4 base = _Color * texture(_MainTex, v_uv) * v_color;
+#endif
 #if defined(LIT)
     o_color = vec4(shade(base.rgb, surfaceNormal(), _Glossiness), base.a);
 #elif defined(UNLIT)
@@ -168,19 +175,27 @@ void main() {
 #elif defined(SEA)
     vec2 p = v_world.xz;
     float t = u_time;
+    // One fetch of the baked noises: two for the ripples at 0.6 a unit, and the crests' coarser one,
+    // 37 cells where the ripples have 64 (0.35 a unit), all drifting together.
+    vec4 noise = texture(u_noise, (p * 0.6 + t * 0.3) / 64.0);
     // The waves live in the normal, so a two-triangle plane still moves.
     vec2 slope = vec2(0.0);
     slope += 0.10 * vec2(cos(p.x * 0.45 + t * 1.1), 0.0);
     slope += 0.08 * vec2(0.0, cos(p.y * 0.38 - t * 0.9));
     slope += 0.05 * vec2(cos((p.x + p.y) * 0.9 + t * 1.7), cos((p.x + p.y) * 0.9 + t * 1.7));
-    slope += 0.04 * (vec2(valueNoise(p * 0.6 + t * 0.3), valueNoise(p * 0.6 - t * 0.25)) - 0.5);
+    slope += 0.04 * (noise.rg - 0.5);
     vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
-    float crest = smoothstep(0.55, 0.8, valueNoise(p * 0.35 + vec2(t * 0.2, -t * 0.15)));
+    float crest = smoothstep(0.55, 0.8, noise.b);
     vec3 albedo = mix(base.rgb, base.rgb * 1.35 + 0.08, crest * 0.35);
     vec3 v = normalize(u_cameraPos - v_world);
-    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0);
+    // Powers by products: a software rasteriser pays a log and an exp for each pow.
+    float facing = 1.0 - max(dot(n, v), 0.0);
+    float facing2 = facing * facing;
+    float fresnel = facing2 * facing2;
     vec3 h = normalize(u_lightDir + v);
-    float specular = pow(max(dot(n, h), 0.0), 80.0) * 0.6;
+    float s1 = max(dot(n, h), 0.0);
+    float s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
+    float specular = s32 * s32 * s16 * 0.6;
     vec3 c = albedo * (0.55 + 0.45 * max(dot(n, u_lightDir), 0.0)) + u_lightColor * specular + u_skyColor * fresnel * 0.3;
     o_color = vec4(c, 1.0);
 #elif defined(VERTEX_COLOR)
@@ -280,6 +295,11 @@ ProgramKind GlShaderLibrary::variantFor(ProgramKind kind, float threshold) {
     return kind;
 }
 
+bool GlShaderLibrary::drawsNothing(ProgramKind kind, float threshold) {
+    // The noise edge never passes 0.95, and a fragment below the threshold is discarded.
+    return kind == ProgramKind::Floor && threshold > 0.95f;
+}
+
 bool GlShaderLibrary::blended(ProgramKind kind) {
     // The floor dissolves by discarding, so it stays opaque and leaves depth for the lines drawn over it.
     return kind == ProgramKind::CooldownRing || kind == ProgramKind::VertexColor;
@@ -290,10 +310,11 @@ bool GlShaderLibrary::doubleSided(ProgramKind kind) {
            kind == ProgramKind::Floor || kind == ProgramKind::FloorPlain || kind == ProgramKind::Unlit;
 }
 
-const GlProgram& GlShaderLibrary::program(ProgramKind kind, bool instanced) {
-    auto& slot = (instanced ? _instancedPrograms : _programs)[static_cast<std::size_t>(kind)];
+const GlProgram& GlShaderLibrary::program(ProgramKind kind, bool instanced, bool untextured) {
+    auto& slot = _programs[static_cast<std::size_t>(kind) * VARIANTS + (instanced ? 1 : 0) + (untextured ? 2 : 0)];
     if (!slot) {
-        const std::string header = std::string("#version 330 core\n") + (instanced ? "#define INSTANCED\n" : "") + defineFor(kind);
+        const std::string header = std::string("#version 330 core\n") + (instanced ? "#define INSTANCED\n" : "") +
+                                   (untextured ? "#define UNTEXTURED\n" : "") + defineFor(kind);
         if (kind == ProgramKind::Ui)
             slot = std::make_unique<GlProgram>(nameOf(kind), header + UI_VERTEX, header + UI_FRAGMENT);
         else

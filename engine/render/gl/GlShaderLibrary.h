@@ -23,18 +23,22 @@ public:
     static ProgramKind kindOf(std::string_view shaderName);
     // The kind to draw with for a material's threshold: the plain variant where the noise cannot show.
     static ProgramKind variantFor(ProgramKind kind, float threshold);
+    // A floor dissolved past its last cut discards every pixel, at the cost of its noise on each one.
+    static bool drawsNothing(ProgramKind kind, float threshold);
     // Drawn blended after opaque things, whatever the material says.
     static bool blended(ProgramKind kind);
     // Both faces: a flag cloth and flat UI-like planes are seen from either side.
     static bool doubleSided(ProgramKind kind);
 
     // Instanced: the model and normal matrices come per instance from the vertex array (SLOT_INSTANCE_*)
-    // instead of uniforms, so that one call draws every copy of a mesh.
-    const GlProgram& program(ProgramKind kind, bool instanced = false);
+    // instead of uniforms, so that one call draws every copy of a mesh. Untextured: for a material
+    // without a main texture, which would only multiply by white; the fetch is a large share of a
+    // cheap shader's cost on a software rasteriser.
+    const GlProgram& program(ProgramKind kind, bool instanced = false, bool untextured = false);
 
 private:
-    std::array<std::unique_ptr<GlProgram>, static_cast<std::size_t>(ProgramKind::Count)> _programs;
-    std::array<std::unique_ptr<GlProgram>, static_cast<std::size_t>(ProgramKind::Count)> _instancedPrograms;
+    static constexpr std::size_t VARIANTS = 4;  // instanced × untextured
+    std::array<std::unique_ptr<GlProgram>, static_cast<std::size_t>(ProgramKind::Count) * VARIANTS> _programs;
 };
 
 }  // namespace engine::gl
