@@ -2,10 +2,12 @@
 // The figures --stats prints: frame count, start-up time, frame times and draw calls. A frame's
 // time is its work (tick and present), without the sleep that holds the target frame rate. A second
 // line breaks the mean frame down: the update outside drawing, the drawing's CPU side by pass, the
-// present (where a software rasteriser does its shading), and the 3D pass's render scale.
+// present (where a software rasteriser does its shading), and the 3D pass's render scale. A third line
+// splits the start-up into its steps, each from the end of the one before.
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One frame's parts in milliseconds, and the render scale it was drawn at.
@@ -16,6 +18,18 @@ struct FrameBreakdown {
 
 class FrameStats {
 public:
+    // A start-up step that ended now-ish, `milliseconds` after the one before it ended.
+    void addStartupStep(const char* name, double milliseconds) { _startupSteps.emplace_back(name, milliseconds); }
+    std::string startupLine() const {
+        std::string text = "startup_steps_ms";
+        char part[64];
+        for (const auto& [name, ms] : _startupSteps) {
+            std::snprintf(part, sizeof part, " %s=%.1f", name, ms);
+            text += part;
+        }
+        return text;
+    }
+
     void addFrame(double milliseconds, int drawCalls) {
         _frameMs.push_back(milliseconds);
         _drawCalls = drawCalls;
@@ -62,6 +76,7 @@ private:
     }
 
     std::vector<double> _frameMs;
+    std::vector<std::pair<const char*, double>> _startupSteps;
     double _startupMs = 0.0;
     int _drawCalls = 0;  // of the last frame
     FrameBreakdown _sum;

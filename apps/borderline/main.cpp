@@ -194,6 +194,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "borderline: --script: %s\n", e.what());
         return 2;
     }
+    // Each step's time from the end of the one before, for --stats.
+    FrameStats frameStats;
+    auto stepStart = processStart;
+    auto startupStep = [&](const char* name) {
+        const auto now = Clock::now();
+        frameStats.addStartupStep(name, std::chrono::duration<double, std::milli>(now - stepStart).count());
+        stepStart = now;
+    };
+    startupStep("options");
     if (const std::string problem = engine::GlWindow::displayProblem(); !problem.empty()) {
         std::fprintf(stderr, "borderline: %s\n", problem.c_str());
         return 2;
@@ -203,10 +212,13 @@ int main(int argc, char** argv) {
         if (dataDir) engine::DataDirectory::setOverride(*dataDir);
         if (language) engine::SystemLocale::setOverride(*engine::SystemLocale::parse(*language));
         if (seed) engine::Random::setSeed(*seed);
+        startupStep("display");
         registerGameTypes();
+        startupStep("types");
 
         // The window outlives the world, so the backend's GL objects go while their context is current.
         engine::GlWindow window(settings);
+        startupStep("window");
         engine::World world;
         window.applyToScreen();
         auto backend = std::make_unique<engine::GlRenderBackend>();
@@ -224,17 +236,21 @@ int main(int argc, char** argv) {
         engine::Log::info("[borderline] " + window.renderer() + ", " + std::to_string(window.samples()) + "x multisampling");
         // Sounds are found by resource path under the content's Resources folder. Without a device the
         // engine warns once and the game plays on silently, as with --mute.
+        startupStep("backend");
         world.moduleOrAdd<engine::AudioModule>().setResourceRoot(content / "Resources");
         if (!mute) engine::installOpenAlAudio(world);
+        startupStep("audio");
 
         engine::content::ContentLoader loader(content);
         if (galleryScene) {
             openGalleryScene(world, loader, *galleryScene);
         } else {
             world.setBuildList(gameBuildList(loader));
+            startupStep("content");
             world.loadScene(0);
             checkGameStartup();
         }
+        startupStep("scene");
 
         // The phone's vibrations, on screen with --haptics-debug and on a game controller when one is there.
         engine::GameObject& mirrorObject = engine::GameObject::create("Haptics Mirror");
@@ -254,7 +270,6 @@ int main(int argc, char** argv) {
             const int fps = world.timeState().targetFrameRate;
             dynamicResolution.emplace(1000.0 / (fps > 0 ? fps : 60));
         }
-        FrameStats frameStats;
         std::uint64_t frames = 0;
         std::shared_ptr<engine::Texture> lastFrame;
         auto last = Clock::now();
@@ -263,6 +278,7 @@ int main(int argc, char** argv) {
             if (bot) bot->think();
             world.tick(fixedStep ? FIXED_STEP : std::chrono::duration<double>(frameStart - last).count());
             const auto tickEnd = Clock::now();
+            if (frames == 0) startupStep("first_tick");
             last = frameStart;
             ++frames;
             if (!screenshotFile.empty() && frameLimit && frames == *frameLimit) lastFrame = gl.readScreen();
@@ -285,7 +301,10 @@ int main(int argc, char** argv) {
                 frameStats.addBreakdown(parts);
             }
             if (dynamicResolution) gl.setRenderScale(dynamicResolution->addFrame(frameMs));
-            if (frames == 1) frameStats.setStartup(std::chrono::duration<double, std::milli>(frameEnd - processStart).count());
+            if (frames == 1) {
+                startupStep("first_present");
+                frameStats.setStartup(std::chrono::duration<double, std::milli>(Clock::now() - processStart).count());
+            }
             if (const int fps = world.timeState().targetFrameRate; fps > 0) {
                 const auto budget = std::chrono::duration<double>(1.0 / fps);
                 if (frameEnd - frameStart < budget) std::this_thread::sleep_for(budget - (frameEnd - frameStart));
@@ -299,7 +318,8 @@ int main(int argc, char** argv) {
             }
         }
         world.quit();
-        if (stats) std::printf("%s\n%s\n", frameStats.line().c_str(), frameStats.breakdownLine().c_str());
+        if (stats)
+            std::printf("%s\n%s\n%s\n", frameStats.line().c_str(), frameStats.breakdownLine().c_str(), frameStats.startupLine().c_str());
     } catch (const GameStartupError& e) {
         std::fprintf(stderr, "borderline: %s\n", e.what());
         return 2;

@@ -32,14 +32,30 @@ std::shared_ptr<AudioClip> AudioClip::fromFile(const std::filesystem::path& file
     clip->_frames = info.frames;
     clip->_streamed = type == AudioClipLoadType::Streaming ||
                       (type == AudioClipLoadType::Auto && clip->length() > STREAM_ABOVE_SECONDS);
-    if (!clip->_streamed) {
-        clip->_data.resize(static_cast<std::size_t>(info.frames * info.channels));
-        std::int64_t got = reader.read(clip->_data.data(), info.frames);
-        if (got != info.frames)
-            throw std::runtime_error(std::string("[") + WHO + "] '" + file.string() + "' ends after " + std::to_string(got) +
-                                     " of its " + std::to_string(info.frames) + " frames; the file is damaged, export it again.");
-    }
     return clip;
+}
+
+std::vector<std::int16_t> AudioClip::decode() const {
+    audio::SoundFileReader reader(_file, WHO);
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(_frames * _channels));
+    const std::int64_t got = reader.read(samples.data(), _frames);
+    if (got != _frames)
+        throw std::runtime_error(std::string("[") + WHO + "] '" + _file.string() + "' ends after " + std::to_string(got) + " of its " +
+                                 std::to_string(_frames) + " frames; the file is damaged, export it again.");
+    return samples;
+}
+
+const std::vector<std::int16_t>& AudioClip::data() const {
+    std::lock_guard lock(_decoding);
+    if (!_decoded && !_streamed && !_file.empty()) _data = decode();
+    _decoded = true;
+    return _data;
+}
+
+std::vector<std::int16_t> AudioClip::copySamples() const {
+    std::lock_guard lock(_decoding);
+    if (_decoded || _streamed || _file.empty()) return _data;
+    return decode();
 }
 
 std::shared_ptr<AudioClip> AudioClip::create(std::string name, int channels, int frequency, std::vector<std::int16_t> samples) {

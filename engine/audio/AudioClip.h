@@ -1,6 +1,8 @@
 #pragma once
-// A sound: mono or stereo 16-bit samples at a rate, decoded once from a WAV, Ogg Vorbis or FLAC file
-// (libsndfile), or, for music, read from its file in chunks while it plays (streamed).
+// A sound: mono or stereo 16-bit samples at a rate, decoded from a WAV, Ogg Vorbis or FLAC file
+// (libsndfile) when first asked for, or, for music, read from its file in chunks while it plays
+// (streamed). Loading reads only the file's header, so a game that never plays a sound (muted, or
+// without a device) never holds its samples.
 //
 //   auto theme = engine::AudioClip::load("Audio/MapTheme");   // content/Resources/Audio/MapTheme.ogg
 //
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,16 +53,25 @@ public:
     AudioClipLoadType loadType() const { return _streamed ? AudioClipLoadType::Streaming : AudioClipLoadType::DecompressOnLoad; }
     // The file it came from; a streamed clip reads it while playing. Empty for clips made in code.
     const std::filesystem::path& file() const { return _file; }
-    // Interleaved samples of a decoded clip; empty when streamed.
-    const std::vector<std::int16_t>& data() const { return _data; }
+    // Interleaved samples of a decoded clip, decoded and kept on the first call; empty when streamed.
+    // Throws "[AudioClip::load] ..." when the file has become unreadable or ends early.
+    const std::vector<std::int16_t>& data() const;
+    // The same samples for a backend that copies them into its own buffer: the clip does not keep
+    // them when it had not yet decoded them.
+    std::vector<std::int16_t> copySamples() const;
 
 private:
+    std::vector<std::int16_t> decode() const;
+
     std::filesystem::path _file;
     int _channels = 1;
     int _frequency = 44100;
     std::int64_t _frames = 0;
     bool _streamed = false;
-    std::vector<std::int16_t> _data;
+    // Filled on the first data() of a clip that has a file and does not stream.
+    mutable std::mutex _decoding;
+    mutable bool _decoded = false;
+    mutable std::vector<std::int16_t> _data;
 };
 
 }  // namespace engine

@@ -4,6 +4,11 @@
 
 #include <stb_truetype.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -13,8 +18,42 @@
 
 namespace engine {
 
+namespace {
+
+// A read-only mapping of a whole file; empty when the file cannot be mapped (an empty file, say).
+class MappedFile {
+public:
+    explicit MappedFile(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+            void* address = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (address != MAP_FAILED) {
+                _address = address;
+                _size = static_cast<std::size_t>(info.st_size);
+            }
+        }
+        ::close(fd);
+    }
+    ~MappedFile() {
+        if (_address) ::munmap(_address, _size);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    std::span<const std::uint8_t> bytes() const { return {static_cast<const std::uint8_t*>(_address), _size}; }
+
+private:
+    void* _address = nullptr;
+    std::size_t _size = 0;
+};
+
+}  // namespace
+
 struct Font::Impl {
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> owned;     // fromBytes
+    std::unique_ptr<MappedFile> mapped;  // load
+    std::span<const std::uint8_t> bytes;
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, lineGap = 0;
     // Lookups are the hot path of text measuring: keep glyph indices, advances and kerning pairs.
@@ -65,14 +104,23 @@ struct Font::Impl {
 Font::Font(std::shared_ptr<Impl> impl) : _impl(std::move(impl)) {}
 Font::~Font() = default;
 
-std::shared_ptr<Font> Font::fromBytes(std::vector<std::uint8_t> bytes, std::string name) {
-    auto impl = std::make_shared<Impl>();
-    impl->bytes = std::move(bytes);
+namespace {
+
+std::shared_ptr<Font::Impl> parsed(std::shared_ptr<Font::Impl> impl, const std::string& name) {
     const int offset = impl->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl->bytes.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&impl->info, impl->bytes.data(), offset))
         throw std::runtime_error("[Font::fromBytes] '" + name + "' is not a TrueType font.");
     stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->lineGap);
-    auto font = std::shared_ptr<Font>(new Font(std::move(impl)));
+    return impl;
+}
+
+}  // namespace
+
+std::shared_ptr<Font> Font::fromBytes(std::vector<std::uint8_t> bytes, std::string name) {
+    auto impl = std::make_shared<Impl>();
+    impl->owned = std::move(bytes);
+    impl->bytes = impl->owned;
+    auto font = std::shared_ptr<Font>(new Font(parsed(std::move(impl), name)));
     font->setName(std::move(name));
     return font;
 }
@@ -80,11 +128,22 @@ std::shared_ptr<Font> Font::fromBytes(std::vector<std::uint8_t> bytes, std::stri
 std::shared_ptr<Font> Font::load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("[Font::load] Cannot open '" + path + "'.");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto slash = path.find_last_of('/');
     std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
     if (auto dot = name.find_last_of('.'); dot != std::string::npos) name.resize(dot);
-    auto font = fromBytes(std::move(bytes), name);
+    auto mapped = std::make_unique<MappedFile>(path);
+    if (mapped->bytes().empty()) {
+        // Nothing to map (an empty file): read it, so that it fails as bytes that are not a font do.
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto font = fromBytes(std::move(bytes), name);
+        font->setPath(path);
+        return font;
+    }
+    auto impl = std::make_shared<Impl>();
+    impl->bytes = mapped->bytes();
+    impl->mapped = std::move(mapped);
+    auto font = std::shared_ptr<Font>(new Font(parsed(std::move(impl), name)));
+    font->setName(std::move(name));
     font->setPath(path);
     return font;
 }
@@ -166,7 +225,7 @@ bool Font::hasGlyph(char32_t cp) const {
     return g.owner == _impl.get() && g.index != 0;
 }
 
-const std::vector<std::uint8_t>& Font::data() const { return _impl->bytes; }
+std::span<const std::uint8_t> Font::data() const { return _impl->bytes; }
 
 std::u32string decodeUtf8(std::string_view s) {
     std::u32string out;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,8 @@ public:
     // From Debian's fonts-droid-fallback.
     static constexpr const char* FALLBACK_FONT_PATH = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
 
-    // Throws when the file cannot be read or is not a font.
+    // Throws when the file cannot be read or is not a font. The file is mapped, not copied: only the
+    // parts of it that measuring and drawing read are ever in memory (a few glyphs of a 4 MB CJK font).
     static std::shared_ptr<Font> load(const std::string& path);
     static std::shared_ptr<Font> fromBytes(std::vector<std::uint8_t> bytes, std::string name);
     // DejaVu Sans, loaded once and shared.
@@ -51,8 +53,8 @@ public:
     float measure(std::string_view utf8, float fontSize) const;
     // Whether this font itself has the glyph (not its fallback).
     bool hasGlyph(char32_t codepoint) const;
-    // The file's bytes, for a backend that rasterises glyphs.
-    const std::vector<std::uint8_t>& data() const;
+    // The file's bytes, for a backend that rasterises glyphs; valid while the font lives.
+    std::span<const std::uint8_t> data() const;
 
     ~Font() override;
     struct Impl;

@@ -273,7 +273,8 @@ private:
         if (found) return found;
         ALuint buffer = 0;
         alGenBuffers(1, &buffer);
-        const std::vector<std::int16_t>& data = clip->data();
+        // OpenAL keeps its own copy: the clip need not keep one too.
+        const std::vector<std::int16_t> data = clip->copySamples();
         alBufferData(buffer, formatOf(clip->channels()), data.data(), static_cast<ALsizei>(data.size() * sizeof(std::int16_t)),
                      clip->frequency());
         _buffers.push_back({clip, clip.get(), buffer});

@@ -417,7 +417,12 @@ BulletBackend::BulletBackend() {
     if (g_backend)
         throw std::logic_error("[BulletBackend::BulletBackend] A physics backend exists already; one world runs at a time.");
     _collidesWith.fill(~0u);
-    _configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and collision algorithms, about 4 MB made at
+    // once; a battle keeps far fewer alive, and past the pool Bullet allocates each one as it comes.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    _configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();

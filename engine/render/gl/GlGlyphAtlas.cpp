@@ -35,7 +35,7 @@ GlGlyphAtlas::FontEntry& GlGlyphAtlas::fontEntry(const std::shared_ptr<Font>& fo
         if (entry->font == font) return *entry;
     auto entry = std::make_unique<FontEntry>();
     entry->font = font;
-    const auto& bytes = font->data();
+    const std::span<const std::uint8_t> bytes = font->data();
     if (bytes.empty() || !stbtt_InitFont(&entry->info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0)))
         throw std::runtime_error("[GlGlyphAtlas::fontEntry] the font '" + font->name() + "' has no TrueType data to rasterise");
     _fonts.push_back(std::move(entry));

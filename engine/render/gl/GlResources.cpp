@@ -2,6 +2,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/render/Mesh.h"
+#include "engine/image/MipLevels.h"
 #include "engine/image/Texture.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlProgram.h"
@@ -161,7 +162,12 @@ unsigned GlTextureCache::get(const std::shared_ptr<Texture>& texture) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      texture->rawData().data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // The chain is made here rather than by glGenerateMipmap: on llvmpipe that blits with shaders
+        // compiled on first use, a sixth of the first frame.
+        int level = 0;
+        for (const MipLevel& below : mipLevelsBelow(texture->rawData().data(), texture->width(), texture->height()))
+            glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, below.width, below.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, below.rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
         entry.revision = texture->revision();
     }
     applySampling(*texture);

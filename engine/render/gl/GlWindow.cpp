@@ -28,10 +28,7 @@ std::string GlWindow::displayProblem() {
     const std::string wayland = envText("WAYLAND_DISPLAY");
     const std::string todo = "start its server, run under xvfb-run -a, draw off-screen with SDL_VIDEODRIVER=offscreen, or play headless with borderline-sim";
     if (!named.empty()) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            return {};
-        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return {};
         const std::string reason = SDL_GetError();
         if (!x11.empty()) return "cannot open display '" + x11 + "' with SDL_VIDEODRIVER=" + named + " (SDL: " + reason + "); " + todo;
         return "cannot start the video driver '" + named + "' (SDL: " + reason + "); " + todo;
@@ -44,12 +41,11 @@ std::string GlWindow::displayProblem() {
     std::string reason;
     for (const auto& [driver, display] : {std::pair<const char*, std::string>{"x11", x11}, {"wayland", wayland}}) {
         if (display.empty()) continue;
-        if (SDL_VideoInit(driver) == 0) {
-            SDL_VideoQuit();
-            return {};
-        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return {};
         if (reason.empty()) reason = SDL_GetError();
     }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (!x11.empty()) return "cannot open display '" + x11 + "' (SDL: " + reason + "); " + todo;
     return "cannot open the Wayland display '" + wayland + "' (SDL: " + reason + "); " + todo;
 }
@@ -80,18 +76,20 @@ GlWindow::GlWindow(const WindowSettings& settings) {
         return false;
     };
     const bool automatic = settings.samples < 0;
-    const int wanted = automatic ? 4 : settings.samples;
-    // Multisampling is a nicety: retry without it before giving up.
-    bool made = attempt(wanted);
-    if (made && automatic && wanted > 0 && softwareRenderer()) {
-        // A software renderer shades every sample on the CPU: a frame costs it about twice as much.
+    // Automatic: first without multisampling, which is what a software renderer keeps (it shades every
+    // sample on the CPU, about twice the frame), so it is made once; only a GPU is made again with 4x.
+    const int first = automatic ? 0 : settings.samples;
+    bool made = attempt(first);
+    if (made && automatic && !softwareRenderer()) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
         SDL_DestroyWindow(_window);
         _context = nullptr;
         _window = nullptr;
-        made = attempt(0);
+        made = attempt(4) || attempt(0);
     }
-    if (!made && (wanted == 0 || !attempt(0))) {
+    // Multisampling is a nicety: retry without it before giving up.
+    if (!made && first > 0) made = attempt(0);
+    if (!made) {
         const std::string reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("[GlWindow::GlWindow] no OpenGL 3.3 core context: " + reason +

@@ -25,7 +25,9 @@ public:
     // Empty when a window can be shown; otherwise one line naming the display that cannot be used and
     // what to do. It opens the display to know: DISPLAY may name an X server that is not there, and SDL,
     // finding none, falls back to its off-screen driver and draws where nobody sees. A driver named in
-    // SDL_VIDEODRIVER is taken as asked (offscreen is how the screenshot tests run).
+    // SDL_VIDEODRIVER is taken as asked (offscreen is how the screenshot tests run). When the display can
+    // be used, SDL's video stays open on the driver that answered, so the window made next does not open
+    // the display a second time (a tenth of the start-up).
     static std::string displayProblem();
 
     // Throws "[GlWindow::GlWindow] ..." with SDL's reason when the window or context cannot be made.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -109,6 +110,26 @@ TEST_F(AudioClipTest, LongClipsStreamAndShortOnesDecodeUnlessTold) {
     auto forced = AudioClip::load("Sfx/Short", AudioClipLoadType::Streaming);
     EXPECT_TRUE(forced->streamed());
     EXPECT_FALSE(AudioClip::load("Sfx/Short")->streamed());
+}
+
+TEST_F(AudioClipTest, SamplesAreReadFromTheFileWhenFirstAskedForAndKeptOnlyThen) {
+    const Sine sine{0.1};
+    const std::vector<std::int16_t> expected = audio_test::sineSamples(sine);
+    files.sine("Sfx/Kept.wav", sine);
+    files.sine("Sfx/Copied.wav", sine);
+    auto kept = AudioClip::load("Sfx/Kept");
+    auto copied = AudioClip::load("Sfx/Copied");
+    EXPECT_EQ(kept->samples(), static_cast<std::int64_t>(expected.size())) << "the length is known from the header";
+
+    // A backend's copy leaves the clip without samples of its own; data() keeps them.
+    EXPECT_EQ(copied->copySamples(), expected);
+    EXPECT_EQ(kept->data(), expected);
+    std::filesystem::remove(files.root() / "Sfx/Kept.wav");
+    std::filesystem::remove(files.root() / "Sfx/Copied.wav");
+    EXPECT_EQ(kept->data(), expected);
+    EXPECT_EQ(kept->copySamples(), expected);
+    EXPECT_EQ(errorOf([&] { copied->data(); }).rfind("[AudioClip::load] ", 0), 0u)
+        << "not kept, so read again from the file that is gone";
 }
 
 TEST_F(AudioClipTest, BadPathsAndFilesSayWhatAndWhere) {
