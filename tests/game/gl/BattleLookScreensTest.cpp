@@ -158,10 +158,8 @@ TEST_F(BattleLookScreens, TheGroupAPressWouldTakeLightsUpWhileHoveredAndHeld) {
     EXPECT_EQ(PressHighlight::groupUnderPointer(*controller), &group) << "the group a press picks";
     EXPECT_TRUE(lit(*hover, 2));
 
-    const std::uint64_t press = input->nextFrame();
     const glm::vec2 grip = toScreen(centre), back = toScreen(centre + glm::vec3(1.0f, -1.0f, -7.0f));
-    input->pointerDown(press, grip);
-    for (int i = 1; i <= 6; ++i) input->pointerMove(press + static_cast<std::uint64_t>(i), grip + (back - grip) * (static_cast<float>(i) / 6.0f));
+    scheduleDrag(grip, back, 6);
     advance(8);
     ASSERT_TRUE(controller->isSelected());
     auto held = shot("held");

@@ -90,6 +90,14 @@ void GameFrameTest::bootGame() {
 
 void GameFrameTest::playWithBot(BotSettings settings) { bot.emplace(input, settings); }
 
+std::uint64_t GameFrameTest::scheduleDrag(const glm::vec2& grip, const glm::vec2& finger, int steps) {
+    const std::uint64_t press = input->nextFrame();
+    input->pointerDown(press, grip);
+    for (int i = 1; i <= steps; ++i)
+        input->pointerMove(press + static_cast<std::uint64_t>(i), grip + (finger - grip) * (static_cast<float>(i) / static_cast<float>(steps)));
+    return press;
+}
+
 void GameFrameTest::advance(std::uint64_t frames) {
     engine::HeadlessDriver driver(*world, STEP);
     for (std::uint64_t i = 0; i < frames; ++i) {

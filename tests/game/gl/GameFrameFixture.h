@@ -51,6 +51,9 @@ protected:
     // Frames without drawing; a booted bot looks at the game before each one.
     void advance(std::uint64_t frames);
     void advanceSeconds(double seconds) { advance(static_cast<std::uint64_t>(seconds / STEP + 0.5)); }
+    // Schedules a finger that presses at `grip` on the next frame and moves to `finger` over `steps`
+    // frames; returns the press's frame (pointerUp(press + steps + 1) lifts it for a throw).
+    std::uint64_t scheduleDrag(const glm::vec2& grip, const glm::vec2& finger, int steps = 8);
     // Advances until `done` holds after a frame; false when `maxFrames` pass first.
     bool advanceUntil(const std::function<bool()>& done, std::uint64_t maxFrames);
 

@@ -100,10 +100,7 @@ TEST_F(ThrowFeelScreens, AHeldPullShowsAnEdgedLineAndTheMarkerWhereTheGroupWillR
     const glm::vec3 fingerOnGround = centre + glm::vec3(2.5f, -centre.y, -6.5f);  // the line runs well past the crowd
     const glm::vec2 grip = toScreen(centre), finger = toScreen(fingerOnGround);
     auto beforePress = shot("before-press");
-    const std::uint64_t press = input->nextFrame();
-    input->pointerDown(press, grip);
-    for (int i = 1; i <= 8; ++i)
-        input->pointerMove(press + static_cast<std::uint64_t>(i), grip + (finger - grip) * (static_cast<float>(i) / 8.0f));
+    scheduleDrag(grip, finger);
     advance(10);
     ASSERT_TRUE(controller->isSelected()) << "the press at (" << grip.x << ", " << grip.y << ") picked no group";
     auto held = shot("held-pull");

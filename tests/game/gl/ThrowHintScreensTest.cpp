@@ -117,9 +117,7 @@ TEST_F(ThrowHintScreens, TheHandPullsBackWithTheAimLineAndIsGoneAfterTheFirstThr
     ASSERT_NE(other, nullptr);
     const glm::vec3 centre = other->transform().position();
     const glm::vec2 grip = toScreen(centre), back = toScreen(centre + glm::vec3(0.0f, -1.0f, -6.0f));
-    const std::uint64_t press = input->nextFrame();
-    input->pointerDown(press, grip);
-    for (int i = 1; i <= 8; ++i) input->pointerMove(press + static_cast<std::uint64_t>(i), grip + (back - grip) * (static_cast<float>(i) / 8.0f));
+    const std::uint64_t press = scheduleDrag(grip, back);
     input->pointerUp(press + 9);
     advance(10);
     ASSERT_EQ(GroupController::throwCount(), 1);
