@@ -66,6 +66,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     c._gameObject = this;
     _components.push_back(std::move(component));
     componentsChanged();
+    World::current().noteComponent(c);
     if (activeInHierarchy()) World::current().refreshComponent(c);
     return c;
 }

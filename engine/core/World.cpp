@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace engine {
@@ -258,6 +259,7 @@ GameObject& World::createObject(std::string name, std::unique_ptr<Transform> tra
     auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), std::move(transform)));
     GameObject& go = *owned;
     _objects.emplace(&go, std::move(owned));
+    noteComponent(go.transform());
     int handle = scene.isValid() ? scene.handle() : creationScene().handle();
     addRoot(go, handle);
     refreshTree(go);
@@ -334,6 +336,7 @@ GameObject& World::cloneTree(const GameObject& original, CloneScope& scope) {
     auto owned = std::unique_ptr<GameObject>(new GameObject(original._name, std::move(transform)));
     GameObject& copy = *owned;
     _objects.emplace(&copy, std::move(owned));
+    noteComponent(copy.transform());
     copy._tag = original._tag;
     copy._layer = original._layer;
     copy._activeSelf = original._activeSelf;
@@ -346,6 +349,7 @@ GameObject& World::cloneTree(const GameObject& original, CloneScope& scope) {
         scope.mapObject(c, *clone);
         clone->_gameObject = &copy;
         copy._components.push_back(std::move(clone));
+        noteComponent(*copy._components.back());
     }
     Transform& t = original.transform();
     for (std::size_t i = 0; i < t.childCount(); ++i) {
@@ -501,6 +505,58 @@ void World::walkLoaded(VisitorRef visit, bool includeInactive) const {
         for (GameObject* go : roots)
             if (!walkTree(*go, visit, includeInactive)) return;
     }
+}
+
+World::TypeTrack& World::trackType(bool (*matches)(Component*)) const {
+    auto track = std::make_unique<TypeTrack>();
+    track->matches = matches;
+    // Whatever exists already, templates and inactive objects too: any of them may become active later.
+    for (const auto& [go, owned] : _objects)
+        for (const auto& c : go->_components)
+            if (!c->isDestroyed() && matches(c.get())) track->members.emplace_back(c.get());
+    _tracks.push_back(std::move(track));
+    return *_tracks.back();
+}
+
+void World::noteComponent(Component& component) {
+    for (const auto& track : _tracks)
+        if (track->matches(&component)) track->members.emplace_back(&component);
+}
+
+const std::vector<Component*>& World::activeInOrder(TypeTrack& track) const {
+    std::erase_if(track.members, [](const Ref<Component>& r) { return r.empty(); });
+    // What the depth-first walk would find: enabled, on an object active in the hierarchy (which
+    // also means a loaded scene that is not the template store).
+    struct Placed {
+        std::vector<int> path;  // scene, root, child indices down to the object, then the component
+        Component* component;
+    };
+    std::vector<Placed> placed;
+    for (const Ref<Component>& r : track.members) {
+        Component* c = r.get();
+        if (!c->enabled() || !c->gameObject().activeInHierarchy()) continue;
+        Placed p{{}, c};
+        const GameObject& go = c->gameObject();
+        const auto& own = go._components;
+        // Below every child index: an object's own components come before its children's.
+        const auto index = std::find_if(own.begin(), own.end(), [&](const auto& o) { return o.get() == c; }) - own.begin();
+        p.path.push_back(static_cast<int>(index) - std::numeric_limits<int>::max());
+        const Transform* t = &go.transform();
+        for (const Transform* parent = t->parent(); parent; t = parent, parent = t->parent()) {
+            const auto& siblings = parent->_children;
+            p.path.push_back(static_cast<int>(std::find(siblings.begin(), siblings.end(), t) - siblings.begin()));
+        }
+        const GameObject& root = t->gameObject();
+        p.path.push_back(rootIndex(root));
+        p.path.push_back(static_cast<int>(std::find(_sceneOrder.begin(), _sceneOrder.end(), root._sceneHandle) - _sceneOrder.begin()));
+        std::reverse(p.path.begin(), p.path.end());
+        placed.push_back(std::move(p));
+    }
+    // A parent's path is a prefix of its children's, so the lexicographic order is the walk's.
+    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.path < b.path; });
+    track.active.clear();
+    for (const Placed& p : placed) track.active.push_back(p.component);
+    return track.active;
 }
 
 // ---------------------------------------------------------------- scenes

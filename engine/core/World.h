@@ -119,16 +119,20 @@ public:
         return out;
     }
     // findObjectsOfType<T>() of active objects, kept until the hierarchy or a component changes (see
-    // GameObject::componentsEpoch): for searches asked every frame of a scene that seldom changes.
+    // GameObject::componentsEpoch): for searches asked every frame of a scene that seldom changes. A
+    // refresh looks only at the components of type T that exist, never walks the loaded objects.
     template <class T> const std::vector<T*>& cachedObjectsOfType() const {
         struct Found {
             std::uint64_t hierarchy = 0;
             std::uint64_t components = 0;
+            TypeTrack* track = nullptr;
             std::vector<T*> objects;
         };
         Found& found = _runState->get<Found>();
         if (found.hierarchy != GameObject::hierarchyEpoch() || found.components != GameObject::componentsEpoch()) {
-            found.objects = findObjectsOfType<T>();
+            if (!found.track) found.track = &trackType([](Component* c) { return componentCast<T>(c) != nullptr; });
+            found.objects.clear();
+            for (Component* c : activeInOrder(*found.track)) found.objects.push_back(componentCast<T>(c));
             found.hierarchy = GameObject::hierarchyEpoch();
             found.components = GameObject::componentsEpoch();
         }
@@ -182,10 +186,22 @@ public:
     int rootIndex(const GameObject& object) const;
     void setRootIndex(GameObject& object, int index);
     Scene creationScene() const;
+    // A component joins an object (added or copied): the kept searches of its type take it in.
+    void noteComponent(Component& component);
     // Runs a lifecycle callback; an exception ends that callback only and goes to the log.
     template <class F> void guarded(F&& callback) noexcept;
 
 private:
+    // Every component of one searched-for type that is not yet destroyed, templates' too, in no order.
+    struct TypeTrack {
+        bool (*matches)(Component*);
+        std::vector<Ref<Component>> members;
+        std::vector<Component*> active;  // activeInOrder's answer
+    };
+    TypeTrack& trackType(bool (*matches)(Component*)) const;
+    // The members that findObjectsOfType would find now, in its order (depth first, scene by scene).
+    const std::vector<Component*>& activeInOrder(TypeTrack& track) const;
+
     struct PendingDestroy {
         Ref<Object> object;
         double at;
@@ -238,6 +254,7 @@ private:
     bool _quitting = false;
     bool _tearingDown = false;
 
+    mutable std::vector<std::unique_ptr<TypeTrack>> _tracks;
     std::vector<std::unique_ptr<EngineModule>> _modules;
     mutable std::vector<std::pair<const std::type_info*, void*>> _moduleLookups;  // (M, the M found)
     RoutineScheduler _routines;

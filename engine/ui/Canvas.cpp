@@ -104,7 +104,7 @@ void collectGraphics(const GameObject& go, bool isStart, std::vector<Graphic*>& 
 
 }  // namespace
 
-std::vector<Graphic*> Canvas::graphicsInDrawOrder() const {
+const std::vector<Graphic*>& Canvas::graphicsInDrawOrder() const {
     if (_graphicsHierarchyEpoch != GameObject::hierarchyEpoch() || _graphicsDrawListEpoch != s_drawListEpoch) {
         _graphics.clear();
         if (isActiveAndEnabled()) collectGraphics(gameObject(), true, _graphics);

@@ -45,8 +45,8 @@ public:
 
     // Fits a root canvas to the screen and its scaler, then lays out the layout groups below it.
     void refresh();
-    // Every enabled graphic this canvas draws, back to front.
-    std::vector<Graphic*> graphicsInDrawOrder() const;
+    // Every enabled graphic this canvas draws, back to front; kept until the next call after a change.
+    const std::vector<Graphic*>& graphicsInDrawOrder() const;
 
     static void forceUpdateCanvases();
     // The enabled, active root canvases of the current world, back to front.

@@ -32,8 +32,11 @@ float CanvasScaler::computeScaleFactor(const glm::vec2& screenSize) const {
         case ScreenMatchMode::Shrink: return std::max(byWidth, byHeight);
         case ScreenMatchMode::MatchWidthOrHeight: break;
     }
+    if (_lastBlend.screen == screenSize && _lastBlend.reference == _referenceResolution && _lastBlend.match == _matchWidthOrHeight)
+        return _lastBlend.scale;
     const float logWeighted = std::lerp(std::log2(byWidth), std::log2(byHeight), _matchWidthOrHeight);
-    return std::exp2(logWeighted);
+    _lastBlend = {screenSize, _referenceResolution, _matchWidthOrHeight, std::exp2(logWeighted)};
+    return _lastBlend.scale;
 }
 
 }  // namespace engine

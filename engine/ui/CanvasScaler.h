@@ -43,6 +43,14 @@ private:
     float _matchWidthOrHeight = 0.0f;
     float _scaleFactor = 1.0f;
     float _referencePixelsPerUnit = 100.0f;
+    // The last blend computed, with what it was computed from: the layout pass asks every frame.
+    struct Blend {
+        glm::vec2 screen{0.0f};
+        glm::vec2 reference{0.0f};
+        float match = -1.0f;
+        float scale = 1.0f;
+    };
+    mutable Blend _lastBlend;
     BOOST_DESCRIBE_CLASS(CanvasScaler, (Component), (), (),
                          (_uiScaleMode, _referenceResolution, _screenMatchMode, _matchWidthOrHeight, _scaleFactor,
                           _referencePixelsPerUnit))

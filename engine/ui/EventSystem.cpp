@@ -83,12 +83,18 @@ void EventSystem::onDisable() {
 void EventSystem::update() {
     // Only the current system reads the pointers, so two in a scene never deliver a click twice.
     if (current() != this) return;
-    const std::vector<PointerSample> samples = samplesFromInput();
-    process(samples);
+    samplesFromInput(_samples);
+    process(_samples);
 }
 
 std::vector<PointerSample> EventSystem::samplesFromInput() {
     std::vector<PointerSample> out;
+    samplesFromInput(out);
+    return out;
+}
+
+void EventSystem::samplesFromInput(std::vector<PointerSample>& out) {
+    out.clear();
     const int touches = Input::touchCount();
     if (touches > 0) {
         for (int i = 0; i < touches; ++i) {
@@ -96,26 +102,41 @@ std::vector<PointerSample> EventSystem::samplesFromInput() {
             out.push_back({t.fingerId, t.position, t.phase == TouchPhase::Began,
                            t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled, PointerButton::Left});
         }
-        return out;
+        return;
     }
     const glm::vec2 position = Input::mousePosition();
     for (int b = 0; b < 3; ++b)
         out.push_back({-1 - b, position, Input::getMouseButtonDown(b), Input::getMouseButtonUp(b), static_cast<PointerButton>(b)});
-    return out;
 }
 
-std::vector<RaycastResult> EventSystem::raycastAll(const glm::vec2& screenPosition) const {
-    std::vector<RaycastResult> hits;
-    const std::vector<Canvas*> canvases = Canvas::rootCanvasesInDrawOrder();
+namespace {
+
+// Visits the graphics under the point, topmost first, until visit returns false. Nothing is copied:
+// the pointer passes run every frame.
+template <class F> void forEachHit(const glm::vec2& screenPosition, F&& visit) {
+    UiModule* ui = UiModule::findInCurrentWorld();
+    if (!ui) return;
+    const std::vector<Canvas*>& canvases = ui->rootCanvasesInDrawOrder();
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-        const std::vector<Graphic*> graphics = (*c)->graphicsInDrawOrder();
+        const std::vector<Graphic*>& graphics = (*c)->graphicsInDrawOrder();
         for (std::size_t i = graphics.size(); i-- > 0;) {
             Graphic* g = graphics[i];
             if (!g->raycastHit(screenPosition)) continue;
-            hits.push_back({Ref<GameObject>(g->gameObject()), Ref<Graphic>(g), Ref<Canvas>(*c), (*c)->sortingOrder(),
-                            static_cast<int>(i), screenPosition});
+            if (!visit(RaycastResult{Ref<GameObject>(g->gameObject()), Ref<Graphic>(g), Ref<Canvas>(*c), (*c)->sortingOrder(),
+                                     static_cast<int>(i), screenPosition}))
+                return;
         }
     }
+}
+
+}  // namespace
+
+std::vector<RaycastResult> EventSystem::raycastAll(const glm::vec2& screenPosition) const {
+    std::vector<RaycastResult> hits;
+    forEachHit(screenPosition, [&](RaycastResult&& hit) {
+        hits.push_back(std::move(hit));
+        return true;
+    });
     return hits;
 }
 
@@ -164,8 +185,12 @@ void EventSystem::processPointer(const PointerSample& s) {
     const bool isMouseLeft = s.pointerId == -1;
     GameObject* over = nullptr;
     if (isMouseLeft || isTouch || s.pressedThisFrame || s.releasedThisFrame || t.held) {
-        std::vector<RaycastResult> hits = raycastAll(s.position);
-        e.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+        // The topmost of raycastAll's hits.
+        e.pointerCurrentRaycast = RaycastResult{};
+        forEachHit(s.position, [&](RaycastResult&& hit) {
+            e.pointerCurrentRaycast = std::move(hit);
+            return false;
+        });
         over = e.pointerCurrentRaycast.gameObject.get();
     }
 

@@ -62,6 +62,7 @@ public:
     // One frame of pointer input; update() calls it with what Input reports.
     void process(std::span<const PointerSample> pointers);
     static std::vector<PointerSample> samplesFromInput();
+    static void samplesFromInput(std::vector<PointerSample>& out);  // the same, into `out`
 
     void onEnable() override;
     void onDisable() override;
@@ -82,6 +83,7 @@ private:
 
     int _pixelDragThreshold = 10;
     std::map<int, Tracked> _pointers;
+    std::vector<PointerSample> _samples;  // this frame's, kept to spare an allocation a frame
     bool _processing = false;
     bool _forgetPointers = false;  // turned off while processing
     BOOST_DESCRIBE_CLASS(EventSystem, (Component), (), (), (_pixelDragThreshold))

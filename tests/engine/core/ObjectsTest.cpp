@@ -440,7 +440,19 @@ TEST_F(Objects, AKeptSearchFollowsEveryChange) {
     GameObject& second = GameObject::create("Second");
     Unit& a = first.addComponent<Unit>();
     second.addComponent<Unit>();
+    // Made before the first kept search, under an inactive parent and in the template store.
+    GameObject& shelf = GameObject::create("Shelf");
+    GameObject& shelved = GameObject::create("Shelved");
+    shelved.addComponent<Captain>();
+    shelved.transform().setParent(&shelf.transform());
+    shelf.setActive(false);
+    GameObject& pattern = GameObject::createTemplate("Pattern");
+    pattern.addComponent<Unit>();
+    GameObject& patternChild = GameObject::createTemplate("PatternChild");
+    patternChild.addComponent<Captain>();
+    patternChild.transform().setParent(&pattern.transform());
     Unit* late = nullptr;
+    GameObject* copy = nullptr;
     struct Step {
         const char* what;
         std::function<void()> change;
@@ -456,6 +468,14 @@ TEST_F(Objects, AKeptSearchFollowsEveryChange) {
         {"a component destroyed", [&] { engine::destroyImmediate(*late); }},
         {"an object destroyed", [&] { engine::destroyImmediate(second); }},
         {"an object made", [&] { GameObject::create("Third").addComponent<Unit>(); }},
+        {"an inactive tree made before the search activated", [&] { shelf.setActive(true); }},
+        {"a child moved under an earlier root, after its own component", [&] { shelved.transform().setParent(&first.transform()); }},
+        {"a child put first among its siblings", [&] { shelved.transform().setAsFirstSibling(); }},
+        {"a template copied under a child", [&] { copy = &engine::instantiate(pattern, &shelved.transform()); }},
+        {"the copy moved to the roots", [&] { copy->transform().setParent(nullptr); }},
+        {"a root put first", [&] { copy->transform().setAsFirstSibling(); }},
+        {"the first root destroyed with its children", [&] { engine::destroyImmediate(*copy); }},
+        {"a parent deactivated", [&] { first.setActive(false); }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -463,7 +483,8 @@ TEST_F(Objects, AKeptSearchFollowsEveryChange) {
         EXPECT_EQ(world->cachedObjectsOfType<Unit>(), engine::findObjectsOfType<Unit>());
         EXPECT_EQ(world->cachedObjectsOfType<Unit>(), engine::findObjectsOfType<Unit>()) << "asked twice";
     }
-    EXPECT_EQ(world->cachedObjectsOfType<Unit>().size(), 2u) << "first's and third's";
+    EXPECT_EQ(world->cachedObjectsOfType<Unit>().size(), 1u) << "third's";
+    EXPECT_TRUE(patternChild.getComponent<Captain>()) << "the templates are untouched";
 }
 
 TEST_F(Objects, ChildAndParentSearchesWalkTheTree) {
