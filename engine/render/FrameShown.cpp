@@ -18,18 +18,23 @@ struct ShownCheck {
     bool shown = false;
 };
 
+// The module search, once a frame; kept out of line so the answer already known costs a few loads.
+[[gnu::noinline]] bool checkShown(World& world, ShownCheck& check, std::uint64_t frame) {
+    check.checkedFrame = frame;
+    const RenderModule* render = world.module<RenderModule>();
+    check.shown = render && render->drawing();
+    return check.shown;
+}
+
 }  // namespace
 
 bool frameShown() {
     if (!World::exists()) return false;
     World& world = World::current();
     ShownCheck& check = world.runState().get<ShownCheck>();
-    const std::uint64_t frame = Time::frameCount();
-    if (frame != check.checkedFrame) {
-        check.checkedFrame = frame;
-        const RenderModule* render = world.module<RenderModule>();
-        check.shown = render && render->drawing();
-    }
+    const std::uint64_t frame = world.timeState().frameCount;
+    if (frame != check.checkedFrame) [[unlikely]]
+        return checkShown(world, check, frame);
     return check.shown;
 }
 
