@@ -137,6 +137,8 @@ void GlMeshCache::prune() {
 GlTextureCache::GlTextureCache() {
     glGenTextures(1, &_white);
     glBindTexture(GL_TEXTURE_2D, _white);
+    // Sized, filtered and mipmapped like a sprite's texture (neither side a power of two): llvmpipe compiles
+    // a shader again for each shape of texture it samples, and an untextured image then shares the sprites'.
     const std::vector<std::uint8_t> white(3 * 3 * 4, 255);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 3, 3, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
