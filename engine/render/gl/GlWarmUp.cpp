@@ -25,7 +25,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 namespace engine::gl {
@@ -38,6 +40,13 @@ using Clock = std::chrono::steady_clock;
 // slower than this found nothing in the cache.
 constexpr std::chrono::milliseconds PROBE_COLD{40};
 constexpr unsigned MOST_HELPERS = 4;
+
+// Mesa's switch for its shader cache: without the cache the helpers' work could not reach the window.
+bool shaderCacheOff() {
+    for (const char* name : {"MESA_SHADER_CACHE_DISABLE", "MESA_GLSL_CACHE_DISABLE"})
+        if (const char* v = std::getenv(name); v && (std::string_view(v) == "1" || std::string_view(v) == "true")) return true;
+    return false;
+}
 
 WarmTexture imageShape(const Texture& texture) {
     WarmTexture shape;
@@ -266,7 +275,7 @@ struct GlWarmUpBackend::Helpers {
 
 GlWarmUpBackend::GlWarmUpBackend(const GlWindow& window, std::unique_ptr<GlRenderBackend> backend, When when)
     : _window(window), _backend(std::move(backend)), _when(when) {
-    if (!_window.softwareRenderer()) return;
+    if (!_window.softwareRenderer() || shaderCacheOff()) return;
     std::unique_ptr<GlHelperContext> context = _window.makeHelperContext();
     if (!context) return;
     _helpers = std::make_unique<Helpers>();
