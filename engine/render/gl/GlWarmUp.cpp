@@ -231,7 +231,7 @@ struct GlWarmUpBackend::Helpers {
             if (probe) probed = true;
             return;
         }
-        {
+        try {
             Kit kit;
             if (probe) {
                 // Canvases draw in every frame, and an image without a sprite samples the white texture.
@@ -252,6 +252,10 @@ struct GlWarmUpBackend::Helpers {
             }
             // The variants are made at draw time; finishing lets the last writes reach the cache's queue.
             glFinish();
+        } catch (const std::exception&) {
+            // A program that does not build here fails the window's own frame too, which says so; the
+            // helper only stops warming. A probe that failed warms nothing up.
+            if (probe && !probed) probed = true;
         }
         context.unbind();
     }
