@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <malloc.h>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -229,6 +230,7 @@ struct GlWarmUpBackend::Helpers {
     void work(GlHelperContext& context, bool probe) {
         if (!context.bind()) {
             if (probe) probed = true;
+            context.unbind();
             return;
         }
         try {
@@ -273,7 +275,6 @@ struct GlWarmUpBackend::Helpers {
         for (std::thread& t : threads)
             if (t.joinable()) t.join();
         threads.clear();
-        contexts.clear();
     }
 };
 
@@ -318,7 +319,11 @@ void GlWarmUpBackend::draw(const RenderFrame& frame) {
         }
         h.join();
         _warmedDraws = h.warmed;
+    } else if (_helpers) {
+        // The helpers' contexts go on the second frame, so that the first is not kept waiting for them,
+        // and what they and their compiles held, freed in their threads' heaps, is given back.
         _helpers.reset();
+        malloc_trim(0);
     }
     _first = false;
     _backend->draw(frame);

@@ -152,7 +152,11 @@ GlHelperContext::~GlHelperContext() {
 
 bool GlHelperContext::bind() { return SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context)) == 0; }
 
-void GlHelperContext::unbind() { SDL_GL_MakeCurrent(_window, nullptr); }
+void GlHelperContext::unbind() {
+    SDL_GL_MakeCurrent(_window, nullptr);
+    // SDL keeps the thread's current context in storage of its own, freed only for threads SDL made.
+    SDL_TLSCleanup();
+}
 
 std::string GlWindow::renderer() const {
     const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

@@ -22,7 +22,7 @@ struct WindowSettings {
 };
 
 // A context of its own on a small hidden window of the same pixel format, for GL work on another thread:
-// bind() there, unbind() before the thread ends. Made, and destroyed, on the window's thread.
+// bind() there, and unbind() as the last SDL call of that thread. Made, and destroyed, on the window's thread.
 class GlHelperContext {
 public:
     GlHelperContext(SDL_Window* window, void* context) : _window(window), _context(context) {}
