@@ -319,9 +319,14 @@ void GlWarmUpBackend::draw(const RenderFrame& frame) {
         }
         h.join();
         _warmedDraws = h.warmed;
+        if (_helpersUsed > 0) {
+            // Before the window's frame adds its own: what the helpers' contexts and compiles held, freed
+            // in their threads' heaps, is given back (the peak is otherwise some 12 MB higher).
+            _helpers.reset();
+            malloc_trim(0);
+        }
     } else if (_helpers) {
-        // The helpers' contexts go on the second frame, so that the first is not kept waiting for them,
-        // and what they and their compiles held, freed in their threads' heaps, is given back.
+        // The probe's context goes on the second frame, so that the first is not kept waiting for it.
         _helpers.reset();
         malloc_trim(0);
     }
