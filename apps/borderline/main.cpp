@@ -28,6 +28,8 @@
 #include "engine/render/RenderModule.h"
 #include "engine/image/Texture.h"
 #include "engine/render/gl/GlRenderBackend.h"
+#include "engine/render/gl/GlShaderLibrary.h"
+#include "engine/render/gl/GlWarmUp.h"
 #include "engine/render/gl/GlWindow.h"
 
 #include <CLI/CLI.hpp>
@@ -37,6 +39,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <limits>
 #include <optional>
 #include <string>
@@ -213,17 +216,34 @@ int main(int argc, char** argv) {
         if (language) engine::SystemLocale::setOverride(*engine::SystemLocale::parse(*language));
         if (seed) engine::Random::setSeed(*seed);
         startupStep("display");
-        registerGameTypes();
-        startupStep("types");
 
-        // The window outlives the world, so the backend's GL objects go while their context is current.
-        engine::GlWindow window(settings);
-        startupStep("window");
+        // The window outlives the world, so the backend's GL objects go while their context is current;
+        // it is made after the world, while a worker registers the types and reads the game's content.
+        std::optional<engine::GlWindow> window;
         engine::World world;
-        window.applyToScreen();
+        // Materials may name the window-only shaders, so they are declared before the content is read.
+        engine::gl::GlShaderLibrary::declareWindowShaders();
+        engine::content::ContentLoader loader(content);
+        // Nothing else touches the world until the worker is done: the window is only SDL and GL.
+        double contentAheadMs = 0.0;
+        auto contentAhead = std::async(std::launch::async, [&]() {
+            const auto start = Clock::now();
+            registerGameTypes();
+            std::vector<engine::SceneDefinition> buildList;
+            if (!galleryScene) buildList = gameBuildList(loader);
+            contentAheadMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            return buildList;
+        });
+        window.emplace(settings);
+        startupStep("window");
+        // Screen and the modules live in the world: after the worker, which may throw the content's error here.
+        std::vector<engine::SceneDefinition> buildList = contentAhead.get();
+        startupStep("content");
+        window->applyToScreen();
         auto backend = std::make_unique<engine::GlRenderBackend>();
         engine::GlRenderBackend& gl = *backend;
-        world.addModule<engine::RenderModule>(std::move(backend));
+        // On a software renderer the first frame's shaders are compiled on helper threads ahead of it.
+        world.addModule<engine::RenderModule>(std::make_unique<engine::gl::GlWarmUpBackend>(*window, std::move(backend)));
         const bool fixedStep = script != nullptr;
         auto input = std::make_shared<engine::SdlInputDriver>(script);
         world.moduleOrAdd<engine::InputModule>().setDriver(input);
@@ -233,7 +253,7 @@ int main(int argc, char** argv) {
             botSettings.seed = seed.value_or(1);
             bot.emplace(script, botSettings);
         }
-        engine::Log::info("[borderline] " + window.renderer() + ", " + std::to_string(window.samples()) + "x multisampling");
+        engine::Log::info("[borderline] " + window->renderer() + ", " + std::to_string(window->samples()) + "x multisampling");
         // Sounds are found by resource path under the content's Resources folder. Without a device the
         // engine warns once and the game plays on silently, as with --mute.
         startupStep("backend");
@@ -241,12 +261,10 @@ int main(int argc, char** argv) {
         if (!mute) engine::installOpenAlAudio(world);
         startupStep("audio");
 
-        engine::content::ContentLoader loader(content);
         if (galleryScene) {
             openGalleryScene(world, loader, *galleryScene);
         } else {
-            world.setBuildList(gameBuildList(loader));
-            startupStep("content");
+            world.setBuildList(std::move(buildList));
             world.loadScene(0);
             checkGameStartup();
         }
@@ -266,7 +284,7 @@ int main(int argc, char** argv) {
         // to compare are taken at full size.
         std::optional<engine::DynamicResolution> dynamicResolution;
         if (renderScale != "auto") gl.setRenderScale(std::stof(renderScale));
-        else if (screenshotFile.empty() && window.samples() == 0) {
+        else if (screenshotFile.empty() && window->samples() == 0) {
             const int fps = world.timeState().targetFrameRate;
             dynamicResolution.emplace(1000.0 / (fps > 0 ? fps : 60));
         }
@@ -282,8 +300,8 @@ int main(int argc, char** argv) {
             last = frameStart;
             ++frames;
             if (!screenshotFile.empty() && frameLimit && frames == *frameLimit) lastFrame = gl.readScreen();
-            window.swap();
-            if (stats) window.finish();
+            window->swap();
+            if (stats) window->finish();
             const auto frameEnd = Clock::now();
             const double frameMs = std::chrono::duration<double, std::milli>(frameEnd - frameStart).count();
             frameStats.addFrame(frameMs, gl.lastDrawCalls());
@@ -303,6 +321,8 @@ int main(int argc, char** argv) {
             if (dynamicResolution) gl.setRenderScale(dynamicResolution->addFrame(frameMs));
             if (frames == 1) {
                 startupStep("first_present");
+                // Not a step of the line above: the worker's own time, which ran beside the display and the window.
+                frameStats.addStartupStep("worker_content", contentAheadMs);
                 frameStats.setStartup(std::chrono::duration<double, std::milli>(Clock::now() - processStart).count());
             }
             if (const int fps = world.timeState().targetFrameRate; fps > 0) {

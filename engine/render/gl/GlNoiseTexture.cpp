@@ -51,13 +51,15 @@ std::vector<std::uint8_t> GlNoiseTexture::bake() {
     return texels;
 }
 
+GlNoiseTexture::GlNoiseTexture() : _baking(std::async(std::launch::async, &GlNoiseTexture::bake)) {}
+
 GlNoiseTexture::~GlNoiseTexture() {
     if (_id) glDeleteTextures(1, &_id);
 }
 
 unsigned GlNoiseTexture::id() {
     if (_id) return _id;
-    const std::vector<std::uint8_t> texels = bake();
+    const std::vector<std::uint8_t> texels = _baking.get();
     glGenTextures(1, &_id);
     glBindTexture(GL_TEXTURE_2D, _id);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SIZE, SIZE, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());

@@ -6,6 +6,7 @@
 // path). Sampled with linear filtering and repeat, each channel is its noise at every texel centre
 // and a straight blend between them.
 #include <cstdint>
+#include <future>
 #include <vector>
 
 namespace engine::gl {
@@ -21,7 +22,8 @@ public:
     // The texels, row by row, SIZE × SIZE × CHANNELS, each 0..255; no GL needed.
     static std::vector<std::uint8_t> bake();
 
-    GlNoiseTexture() = default;
+    // Starts the bake on a worker (about 10 ms), so that the first frame that draws the sea finds it done.
+    GlNoiseTexture();
     ~GlNoiseTexture();
     GlNoiseTexture(const GlNoiseTexture&) = delete;
     GlNoiseTexture& operator=(const GlNoiseTexture&) = delete;
@@ -30,6 +32,7 @@ public:
     unsigned id();
 
 private:
+    std::future<std::vector<std::uint8_t>> _baking;
     unsigned _id = 0;
 };
 

@@ -156,15 +156,36 @@ void GlUiRenderer::addImage(const Image& image) {
     quad(toScreen, area.min(), area.max(), uvAt({0, 0}), uvAt({1, 1}), color);
 }
 
-void GlUiRenderer::addText(const Text& text) {
-    const Color c = text.effectiveColor();
-    if (c.a <= 0.0f || text.text().empty()) return;
-    const glm::vec4 color = c.toVec4();
-    const std::shared_ptr<Font>& font = text.font() ? text.font() : Font::defaultFont();
+namespace {
+
+bool shown(const Text& text) { return text.effectiveColor().a > 0.0f && !text.text().empty(); }
+
+const std::shared_ptr<Font>& fontOf(const Text& text) { return text.font() ? text.font() : Font::defaultFont(); }
+
+// The size the text's glyphs are rasterised at: its font size in the screen pixels it covers.
+int pixelSizeOf(const Text& text) {
     const glm::mat4& toScreen = text.rectTransform().localToWorldMatrix();
     const float unitPixels = std::max(glm::length(glm::vec2(toScreen[0])), 1e-4f);  // screen pixels per canvas unit
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(text.resolvedFontSize()) * unitPixels)));
+}
+
+}  // namespace
+
+void GlUiRenderer::rasteriseGlyphs(const Text& text) {
+    if (!shown(text)) return;
+    const std::shared_ptr<Font>& font = fontOf(text);
+    const int pixelSize = pixelSizeOf(text);
+    for (const TextLine& line : text.layout().lines)
+        for (char32_t cp : decodeUtf8(line.text)) _atlas.glyph(font, cp, pixelSize);
+}
+
+void GlUiRenderer::addText(const Text& text) {
+    if (!shown(text)) return;
+    const glm::vec4 color = text.effectiveColor().toVec4();
+    const std::shared_ptr<Font>& font = fontOf(text);
+    const glm::mat4& toScreen = text.rectTransform().localToWorldMatrix();
     const auto size = static_cast<float>(text.resolvedFontSize());
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(size * unitPixels)));
+    const int pixelSize = pixelSizeOf(text);
     const float toUnits = size / static_cast<float>(pixelSize);  // rasterised pixels to canvas units
     use(_atlas.texture(), true);
     for (const TextLine& line : text.layout().lines) {
@@ -198,6 +219,11 @@ int GlUiRenderer::draw(int screenWidth, int screenHeight) {
     program.set("u_screenSize", glm::vec2(static_cast<float>(screenWidth), static_cast<float>(screenHeight)));
     program.set("u_texture", 0);
     _texture = 0;
+    // New glyphs go into the atlas before any draw of this frame samples it: writing a texture that a
+    // queued draw reads makes a software rasteriser finish the whole frame so far first, and wait for it.
+    for (Canvas* canvas : canvases)
+        for (Graphic* graphic : canvas->graphicsInDrawOrder())
+            if (const auto* text = dynamic_cast<const Text*>(graphic)) rasteriseGlyphs(*text);
     for (Canvas* canvas : canvases)
         for (Graphic* graphic : canvas->graphicsInDrawOrder()) {
             if (const auto* image = dynamic_cast<const Image*>(graphic)) addImage(*image);

@@ -27,6 +27,7 @@ public:
 private:
     void addImage(const Image& image);
     void addText(const Text& text);
+    void rasteriseGlyphs(const Text& text);
     void use(unsigned texture, bool alphaTexture);
     void quad(const glm::mat4& toScreen, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& color);
     void flush();

@@ -132,6 +132,32 @@ bool GlWindow::softwareRenderer() const {
     return false;
 }
 
+std::unique_ptr<GlHelperContext> GlWindow::makeHelperContext() const {
+    // SDL's GL attributes are still those the window's context was made with, so the same pixel format.
+    SDL_Window* hidden = SDL_CreateWindow("Borderline helper", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!hidden) return nullptr;
+    SDL_GLContext context = SDL_GL_CreateContext(hidden);
+    SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+    if (!context) {
+        SDL_DestroyWindow(hidden);
+        return nullptr;
+    }
+    return std::make_unique<GlHelperContext>(hidden, context);
+}
+
+GlHelperContext::~GlHelperContext() {
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+    SDL_DestroyWindow(_window);
+}
+
+bool GlHelperContext::bind() { return SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context)) == 0; }
+
+void GlHelperContext::unbind() {
+    SDL_GL_MakeCurrent(_window, nullptr);
+    // SDL keeps the thread's current context in storage of its own, freed only for threads SDL made.
+    SDL_TLSCleanup();
+}
+
 std::string GlWindow::renderer() const {
     const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));

@@ -4,6 +4,7 @@
 // It sets the engine's Screen to its drawable size; SdlInputDriver keeps that up to date on resize.
 #include <glm/vec2.hpp>
 
+#include <memory>
 #include <string>
 
 struct SDL_Window;
@@ -18,6 +19,22 @@ struct WindowSettings {
     bool resizable = true;
     static constexpr int AUTO_SAMPLES = -1;
     int samples = AUTO_SAMPLES;  // multisampling: 0 off, N samples, AUTO_SAMPLES as above
+};
+
+// A context of its own on a small hidden window of the same pixel format, for GL work on another thread:
+// bind() there, and unbind() as the last SDL call of that thread. Made, and destroyed, on the window's thread.
+class GlHelperContext {
+public:
+    GlHelperContext(SDL_Window* window, void* context) : _window(window), _context(context) {}
+    ~GlHelperContext();
+    GlHelperContext(const GlHelperContext&) = delete;
+    GlHelperContext& operator=(const GlHelperContext&) = delete;
+    bool bind();
+    void unbind();
+
+private:
+    SDL_Window* _window;
+    void* _context;
 };
 
 class GlWindow {
@@ -46,6 +63,8 @@ public:
     int samples() const { return _samples; }
     std::string renderer() const;  // the GL renderer and version, for logs
     bool softwareRenderer() const;  // Mesa's llvmpipe or softpipe, say
+    // Null when SDL cannot make one; the window's own context stays current on this thread.
+    std::unique_ptr<GlHelperContext> makeHelperContext() const;
 
 private:
     SDL_Window* _window = nullptr;
