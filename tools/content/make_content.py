@@ -858,10 +858,11 @@ class HalfCoast:
     coast: list     # [side][step]: its fine ripple
 
 
-def shore(outline):
-    """The sand rim: a slab a little wider than the half's coast, just under the land's top."""
+def shore(outline, coast):
+    """The sand rim: a slab a little wider than the half's coast, just under the land's top. Only the band
+    outside the coast is built; the rest would lie hidden under the land and still cost its pixels."""
     return obj("Shore", position=[0, -0.1, 0], components=[
-        comp("MeshFilter", {"_shape": {"shape": "extrudedPolygon", "outline": outline, "height": 0.55}}),
+        comp("MeshFilter", {"_shape": {"shape": "extrudedBand", "outline": outline, "inner": coast, "height": 0.55}}),
         comp("MeshRenderer", {"_sharedMaterials": ["materials/Shore.json"]})])
 
 
@@ -1084,7 +1085,7 @@ def land_entries(tables, continent_name, land_index, global_index, enemy_country
                 comp("MeshFilter", {"_shape": {"shape": "plane", "size": [ARENA_WIDTH, 1, half_d], "segments": 4}}),
                 comp("MeshRenderer", {"_sharedMaterials": ["materials/Floor.json"]})]),
             {"template": "templates/flags/FixedFlag.json", "name": "Flag", "transform": {"position": [0, 0.55, z_centre]}},
-            shore(shores[part_name]),
+            shore(shores[part_name], outline),
         ])
 
     # Groups: rows on each side, away from the line.
