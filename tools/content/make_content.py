@@ -787,11 +787,11 @@ def write_templates(tables):
         children=[
             obj("Body", position=[0, c["body_y"], 0], components=[
                 comp("MeshFilter", {"_shape": {"shape": "capsule", "radius": c["body_radius"], "height": c["body_height"],
-                                               "segments": 10, "rings": 3}}),
+                                               "segments": 8, "rings": 2}}),
                 comp("SkinnedMeshRenderer", {"_sharedMaterials": ["materials/PlayerCharacter.json"]})],
                 children=[
                     obj("Head", position=[0, c["head_y"], 0],
-                        components=mesh("sphere", "materials/Skin.json", radius=c["head_radius"], segments=10, rings=6)),
+                        components=mesh("sphere", "materials/Skin.json", radius=c["head_radius"], segments=8, rings=5)),
                     *[obj(name, position=limb_pose(c["shoulders"][name], c["arm_length"], 0, side_tilt)[0],
                           rotation=limb_pose(c["shoulders"][name], c["arm_length"], 0, side_tilt)[1],
                           components=mesh("capsule", "materials/Skin.json", radius=c["arm_radius"], height=c["arm_length"], **LIMB_MESH))
