@@ -301,13 +301,13 @@ std::vector<std::uint32_t> triangulate(const std::vector<glm::vec2>& outline) {
     return out;
 }
 
-std::shared_ptr<Mesh> extrudedPolygon(const std::vector<glm::vec2>& outline, float height) {
-    requirePositive(height, "height", "extrudedPolygon");
-    const std::vector<std::uint32_t> cap = triangulate(outline);
+namespace {
+
+// Walls from y = 0 to height along a closed outline: one quad per edge, its own vertices so that the
+// edges stay sharp, facing out of the outline.
+void addWalls(Builder& b, const std::vector<glm::vec2>& outline, float height) {
     const bool counterClockwise = signedArea(outline) > 0.0f;
     const std::size_t n = outline.size();
-    Builder b;
-    // Walls: one quad per edge, its own vertices so that the edges stay sharp.
     float perimeter = 0.0f;
     for (std::size_t i = 0; i < n; ++i) {
         const glm::vec2 p0 = outline[i], p1 = outline[(i + 1) % n];
@@ -325,6 +325,15 @@ std::shared_ptr<Mesh> extrudedPolygon(const std::vector<glm::vec2>& outline, flo
         const std::uint32_t e = b.vertex({p0.x, height, p0.y}, nrm, {u0, height});
         b.quad(a, c, d2, e);
     }
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> extrudedPolygon(const std::vector<glm::vec2>& outline, float height) {
+    requirePositive(height, "height", "extrudedPolygon");
+    const std::vector<std::uint32_t> cap = triangulate(outline);
+    Builder b;
+    addWalls(b, outline, height);
     // Caps: the outline's triangulation at both heights, texture coordinates in world units.
     for (const float y : {0.0f, height}) {
         const glm::vec3 nrm(0.0f, y > 0.0f ? 1.0f : -1.0f, 0.0f);
@@ -333,6 +342,36 @@ std::shared_ptr<Mesh> extrudedPolygon(const std::vector<glm::vec2>& outline, flo
         for (std::size_t t = 0; t < cap.size(); t += 3) b.triangle(first + cap[t], first + cap[t + 1], first + cap[t + 2], nrm);
     }
     return b.build("ExtrudedPolygon");
+}
+
+std::shared_ptr<Mesh> extrudedBand(const std::vector<glm::vec2>& outline, const std::vector<glm::vec2>& inner, float height) {
+    requirePositive(height, "height", "extrudedBand");
+    if (outline.size() < 3 || inner.size() != outline.size())
+        throw std::invalid_argument("[MeshShapes::extrudedBand] The outline needs at least 3 points and the inner outline as many, got " +
+                                    std::to_string(outline.size()) + " and " + std::to_string(inner.size()) + ".");
+    if (std::fabs(signedArea(outline)) < 1e-9f) throw std::invalid_argument("[MeshShapes::extrudedBand] The outline encloses no area.");
+    Builder b;
+    addWalls(b, outline, height);
+    // The top: a strip of quads between each point and its inner partner. Where the two are the same
+    // point the strip has no width, and its empty triangles are left out.
+    const glm::vec3 up(0.0f, 1.0f, 0.0f);
+    const std::size_t n = outline.size();
+    const auto first = static_cast<std::uint32_t>(b.positions.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        b.vertex({outline[i].x, height, outline[i].y}, up, outline[i]);
+        b.vertex({inner[i].x, height, inner[i].y}, up, inner[i]);
+    }
+    auto face = [&](std::uint32_t p, std::uint32_t q, std::uint32_t r) {
+        const glm::vec3 across = glm::cross(b.positions[q] - b.positions[p], b.positions[r] - b.positions[p]);
+        if (std::fabs(across.y) > 1e-9f) b.triangle(p, q, r, up);
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto o0 = first + static_cast<std::uint32_t>(2 * i), i0 = o0 + 1;
+        const auto o1 = first + static_cast<std::uint32_t>(2 * ((i + 1) % n)), i1 = o1 + 1;
+        face(o0, o1, i1);
+        face(o0, i1, i0);
+    }
+    return b.build("ExtrudedBand");
 }
 
 std::shared_ptr<Mesh> grid(int columns, int rows, float cellSize, const std::function<float(int, int)>& height) {
@@ -367,9 +406,10 @@ std::shared_ptr<Mesh> build(const MeshShape& s) {
     if (s.shape == "capsule") return capsule(s.radius, s.height, pick(s.segments, 24), pick(s.rings, 8));
     if (s.shape == "ring") return ring(s.innerRadius, s.radius, pick(s.segments, 48));
     if (s.shape == "extrudedPolygon") return extrudedPolygon(s.outline, s.height);
+    if (s.shape == "extrudedBand") return extrudedBand(s.outline, s.inner, s.height);
     if (s.shape == "grid") return grid(s.columns, s.rows, s.cellSize);
     throw std::invalid_argument("[MeshShapes::build] Unknown shape \"" + s.shape +
-                                "\"; use box, plane, quad, sphere, cylinder, capsule, ring, extrudedPolygon or grid.");
+                                "\"; use box, plane, quad, sphere, cylinder, capsule, ring, extrudedPolygon, extrudedBand or grid.");
 }
 
 std::shared_ptr<Mesh> shared(const MeshShape& shape) {

@@ -18,22 +18,23 @@ namespace engine {
 // A procedural shape named by data (content: "_shape": {"shape": "cylinder", "radius": 0.5, "height": 1}).
 // Each shape reads the parameters its function below takes; the others are ignored.
 struct MeshShape {
-    // "box", "plane", "quad", "sphere", "cylinder", "capsule", "ring", "extrudedPolygon", "grid";
+    // "box", "plane", "quad", "sphere", "cylinder", "capsule", "ring", "extrudedPolygon", "extrudedBand", "grid";
     // empty for none.
     std::string shape;
     glm::vec3 size{1.0f};            // box; quad: x, y; plane: x (width), z (depth)
     float radius = 0.5f;             // sphere, cylinder, capsule; ring: the outer radius
     float innerRadius = 0.25f;       // ring
-    float height = 2.0f;             // cylinder, capsule (caps included), extrudedPolygon
+    float height = 2.0f;             // cylinder, capsule (caps included), extrudedPolygon, extrudedBand
     int segments = 0;                // around the axis, or plane cells per side; 0: the shape's default
     int rings = 0;                   // sphere rings, capsule rings per cap; 0: the shape's default
-    std::vector<glm::vec2> outline;  // extrudedPolygon: (x, z) points around the shape
+    std::vector<glm::vec2> outline;  // extrudedPolygon, extrudedBand: (x, z) points around the shape
+    std::vector<glm::vec2> inner;    // extrudedBand: the inner edge, point for point
     int columns = 1;                 // grid
     int rows = 1;                    // grid
     float cellSize = 1.0f;           // grid
     bool operator==(const MeshShape&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(MeshShape, (), (shape, size, radius, innerRadius, height, segments, rings, outline, columns, rows, cellSize))
+BOOST_DESCRIBE_STRUCT(MeshShape, (), (shape, size, radius, innerRadius, height, segments, rings, outline, inner, columns, rows, cellSize))
 
 }  // namespace engine
 
@@ -61,6 +62,11 @@ std::shared_ptr<Mesh> ring(float innerRadius, float outerRadius, int segments = 
 // raised from y = 0 to y = height, with both caps. Land pieces are made this way.
 // Throws for fewer than 3 points, a degenerate outline or height <= 0.
 std::shared_ptr<Mesh> extrudedPolygon(const std::vector<glm::vec2>& outline, float height);
+// The rim of such a slab around something that stands on it: the outer walls and the top between
+// `outline` and `inner`, point i of one across from point i of the other (as many points; where a
+// point and its partner are the same, the rim there has no width). No inner walls and no bottom:
+// they would lie inside what stands on it. A sand rim under a land is made this way.
+std::shared_ptr<Mesh> extrudedBand(const std::vector<glm::vec2>& outline, const std::vector<glm::vec2>& inner, float height);
 // columns x rows cells of cellSize from the origin towards +x and +z, facing +y; the optional
 // height gives each grid point's y (column 0..columns, row 0..rows), and normals follow it.
 std::shared_ptr<Mesh> grid(int columns, int rows, float cellSize,

@@ -787,11 +787,11 @@ def write_templates(tables):
         children=[
             obj("Body", position=[0, c["body_y"], 0], components=[
                 comp("MeshFilter", {"_shape": {"shape": "capsule", "radius": c["body_radius"], "height": c["body_height"],
-                                               "segments": 10, "rings": 3}}),
+                                               "segments": 8, "rings": 2}}),
                 comp("SkinnedMeshRenderer", {"_sharedMaterials": ["materials/PlayerCharacter.json"]})],
                 children=[
                     obj("Head", position=[0, c["head_y"], 0],
-                        components=mesh("sphere", "materials/Skin.json", radius=c["head_radius"], segments=10, rings=6)),
+                        components=mesh("sphere", "materials/Skin.json", radius=c["head_radius"], segments=8, rings=5)),
                     *[obj(name, position=limb_pose(c["shoulders"][name], c["arm_length"], 0, side_tilt)[0],
                           rotation=limb_pose(c["shoulders"][name], c["arm_length"], 0, side_tilt)[1],
                           components=mesh("capsule", "materials/Skin.json", radius=c["arm_radius"], height=c["arm_length"], **LIMB_MESH))
@@ -858,10 +858,11 @@ class HalfCoast:
     coast: list     # [side][step]: its fine ripple
 
 
-def shore(outline):
-    """The sand rim: a slab a little wider than the half's coast, just under the land's top."""
+def shore(outline, coast):
+    """The sand rim: a slab a little wider than the half's coast, just under the land's top. Only the band
+    outside the coast is built; the rest would lie hidden under the land and still cost its pixels."""
     return obj("Shore", position=[0, -0.1, 0], components=[
-        comp("MeshFilter", {"_shape": {"shape": "extrudedPolygon", "outline": outline, "height": 0.55}}),
+        comp("MeshFilter", {"_shape": {"shape": "extrudedBand", "outline": outline, "inner": coast, "height": 0.55}}),
         comp("MeshRenderer", {"_sharedMaterials": ["materials/Shore.json"]})])
 
 
@@ -1084,7 +1085,7 @@ def land_entries(tables, continent_name, land_index, global_index, enemy_country
                 comp("MeshFilter", {"_shape": {"shape": "plane", "size": [ARENA_WIDTH, 1, half_d], "segments": 4}}),
                 comp("MeshRenderer", {"_sharedMaterials": ["materials/Floor.json"]})]),
             {"template": "templates/flags/FixedFlag.json", "name": "Flag", "transform": {"position": [0, 0.55, z_centre]}},
-            shore(shores[part_name]),
+            shore(shores[part_name], outline),
         ])
 
     # Groups: rows on each side, away from the line.

@@ -134,6 +134,13 @@ uniform int u_roundSprite;
 #endif
 #ifdef SEA
 uniform sampler2D u_noise;
+// cos within 0.001: a parabola through the turn, refined once. A software rasteriser's cos reduces the
+// angle and runs a long polynomial for every pixel of the sea.
+float waveCos(float x) {
+    float turn = fract(x * 0.15915494 + 0.75) - 0.5;
+    float y = turn * (8.0 - 16.0 * abs(turn));
+    return y * (0.775 + 0.225 * abs(y));
+}
 #endif
 void main() {
 #ifdef UNTEXTURED
@@ -180,9 +187,10 @@ void main() {
     vec4 noise = texture(u_noise, (p * 0.6 + t * 0.3) / 64.0);
     // The waves live in the normal, so a two-triangle plane still moves.
     vec2 slope = vec2(0.0);
-    slope += 0.10 * vec2(cos(p.x * 0.45 + t * 1.1), 0.0);
-    slope += 0.08 * vec2(0.0, cos(p.y * 0.38 - t * 0.9));
-    slope += 0.05 * vec2(cos((p.x + p.y) * 0.9 + t * 1.7), cos((p.x + p.y) * 0.9 + t * 1.7));
+    float diagonal = waveCos((p.x + p.y) * 0.9 + t * 1.7);
+    slope += 0.10 * vec2(waveCos(p.x * 0.45 + t * 1.1), 0.0);
+    slope += 0.08 * vec2(0.0, waveCos(p.y * 0.38 - t * 0.9));
+    slope += 0.05 * vec2(diagonal, diagonal);
     slope += 0.04 * (noise.rg - 0.5);
     vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
     float crest = smoothstep(0.55, 0.8, noise.b);

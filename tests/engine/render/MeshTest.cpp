@@ -171,6 +171,33 @@ TEST(MeshShapes, GridHeightsShapeTheSurfaceAndItsNormals) {
     }
 }
 
+TEST(MeshShapes, BandIsTheRimOfASlabWithoutWhatStandsOnIt) {
+    // A 4 x 4 square around a 2 x 2 one, except the bottom side, where the rim has no width.
+    const std::vector<glm::vec2> outer = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    const std::vector<glm::vec2> inner = {{0, 0}, {4, 0}, {3, 3}, {1, 3}};
+    const std::shared_ptr<Mesh> m = MeshShapes::extrudedBand(outer, inner, 0.5f);
+    expectWellFormed(*m);
+    expectBounds(*m, {0, 0, 0}, {4, 0.5f, 4});
+    float top = 0.0f, wall = 0.0f;
+    for (std::size_t t = 0; t < m->triangles().size(); t += 3) {
+        const auto& v = m->vertices();
+        const auto& i = m->triangles();
+        const glm::vec3 across = glm::cross(v[i[t + 1]] - v[i[t]], v[i[t + 2]] - v[i[t]]);
+        const float area = glm::length(across) * 0.5f;
+        EXPECT_GT(area, 1e-6f) << "triangle " << t / 3 << " is empty";
+        const glm::vec3 n = glm::normalize(faceNormal(*m, t));
+        if (n.y > 0.99f) top += area;
+        else {
+            EXPECT_NEAR(n.y, 0.0f, 1e-5f) << "only the top and the walls, never a bottom";
+            const glm::vec3 centroid = (v[i[t]] + v[i[t + 1]] + v[i[t + 2]]) / 3.0f;
+            EXPECT_GT(glm::dot(n, centroid - glm::vec3(2, centroid.y, 2)), 0.0f) << "walls face out";
+            wall += area;
+        }
+    }
+    EXPECT_NEAR(top, 16.0f - 0.5f * (4.0f + 2.0f) * 3.0f, 1e-4f);  // the square less the inner trapezoid
+    EXPECT_NEAR(wall, 4.0f * 4.0f * 0.5f, 1e-4f);                     // the outer walls only
+}
+
 TEST(MeshShapes, BadArgumentsThrow) {
     const std::pair<const char*, std::function<void()>> cases[] = {
         {"[MeshShapes::triangulate] An outline needs at least 3 points", [] { MeshShapes::extrudedPolygon({{0, 0}, {1, 0}}, 1.0f); }},
@@ -178,6 +205,8 @@ TEST(MeshShapes, BadArgumentsThrow) {
         {"[MeshShapes::triangulate] The outline crosses itself", [] { MeshShapes::extrudedPolygon({{0, 0}, {2, 2}, {2, 0}, {0, 2}, {-1, 1}}, 1.0f); }},
         {"[MeshShapes::extrudedPolygon] The height must be above 0", [] { MeshShapes::extrudedPolygon({{0, 0}, {1, 0}, {0, 1}}, 0.0f); }},
         {"[MeshShapes::sphere] Needs at least 3 segments", [] { MeshShapes::sphere(1.0f, 2); }},
+        {"[MeshShapes::extrudedBand] The outline needs at least 3 points and the inner outline as many, got 3 and 2",
+         [] { MeshShapes::extrudedBand({{0, 0}, {1, 0}, {0, 1}}, {{0, 0}, {1, 0}}, 1.0f); }},
         {"[MeshShapes::ring] The inner radius must lie in [0, outer radius)", [] { MeshShapes::ring(2.0f, 1.0f); }},
         {"[MeshShapes::cylinder] The radius must be above 0", [] { MeshShapes::cylinder(0.0f); }},
     };
