@@ -638,7 +638,7 @@ CHARACTER = {
 
 # Characters stand a few pixels tall and a battle holds a hundred of them: a software rasteriser sets
 # up every triangle on one thread, so their meshes are as coarse as reads well.
-LIMB_MESH = {"segments": 6, "rings": 1}
+LIMB_MESH = {"segments": 5, "rings": 1}
 
 
 def limb_pose(joint, length, swing, tilt=0.0):
@@ -827,7 +827,7 @@ def write_templates(tables):
         write_json(f"templates/flags/{kind}.json", {"kind": "template", "object": obj(
             kind, scale=[FLAG_SCALE] * 3, components=[comp("FlagObject", {"meshRenderer": f"{kind}/Cloth"}), comp("FlagFacing")],
             children=[
-                obj("Pole", position=[0, 1.6, 0], components=mesh("cylinder", "materials/Pole.json", radius=0.08, height=3.2)),
+                obj("Pole", position=[0, 1.6, 0], components=mesh("cylinder", "materials/Pole.json", radius=0.08, height=3.2, segments=8)),
                 obj("Cloth", position=[0.75, 2.6, 0],
                     components=[comp("MeshFilter", {"_shape": {"shape": "quad", "size": [1.5, 1.0, 1]}}),
                                 comp("MeshRenderer", {"_sharedMaterials": [cloth_material]})]),
