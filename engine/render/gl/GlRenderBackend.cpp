@@ -366,21 +366,12 @@ struct GlRenderBackend::Impl {
                 item.renderer = r;
                 item.mesh = gpu;
                 item.material = r->drawnMaterial(slot).get();
-                item.kind = dynamicGeometry ? ProgramKind::VertexColor
-                                            : GlShaderLibrary::kindOf(item.material ? item.material->shaderName() : "Standard");
-                if (item.material && item.kind == ProgramKind::Land)
-                    item.kind = GlShaderLibrary::variantFor(item.kind, item.material->getFloat("_NoseThreshold"));
-                else if (item.material && item.kind == ProgramKind::Floor) {
-                    const float threshold = item.material->getFloat("_NoseAlphaThreshold");
-                    if (GlShaderLibrary::drawsNothing(item.kind, threshold)) continue;
-                    item.kind = GlShaderLibrary::variantFor(item.kind, threshold);
-                }
-                const ShaderDescription* description = item.material ? Shader::find(item.material->shaderName()) : nullptr;
-                item.blended = GlShaderLibrary::blended(item.kind) || (description && description->transparent);
-                item.untextured = !item.material || !item.material->mainTexture();
-                item.queue = item.material ? item.material->renderQueue() : 2000;
-                if (item.queue < 0) item.queue = item.blended ? 3000 : 2000;
-                if (item.queue >= 2500) item.blended = true;
+                const std::optional<DrawChoice> choice = GlShaderLibrary::drawFor(item.material, dynamicGeometry);
+                if (!choice) continue;
+                item.kind = choice->kind;
+                item.blended = choice->blended;
+                item.untextured = choice->untextured;
+                item.queue = choice->queue;
                 item.distance = glm::dot(center - view.position, view.forward);
                 items.push_back(item);
             }

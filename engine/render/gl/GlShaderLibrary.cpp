@@ -1,5 +1,6 @@
 #include "engine/render/gl/GlShaderLibrary.h"
 
+#include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 
 #include <string>
@@ -306,6 +307,25 @@ ProgramKind GlShaderLibrary::variantFor(ProgramKind kind, float threshold) {
 bool GlShaderLibrary::drawsNothing(ProgramKind kind, float threshold) {
     // The noise edge never passes 0.95, and a fragment below the threshold is discarded.
     return kind == ProgramKind::Floor && threshold > 0.95f;
+}
+
+std::optional<DrawChoice> GlShaderLibrary::drawFor(const Material* material, bool streamed) {
+    DrawChoice d;
+    d.kind = streamed ? ProgramKind::VertexColor : kindOf(material ? material->shaderName() : "Standard");
+    if (material && d.kind == ProgramKind::Land) {
+        d.kind = variantFor(d.kind, material->getFloat("_NoseThreshold"));
+    } else if (material && d.kind == ProgramKind::Floor) {
+        const float threshold = material->getFloat("_NoseAlphaThreshold");
+        if (drawsNothing(d.kind, threshold)) return std::nullopt;
+        d.kind = variantFor(d.kind, threshold);
+    }
+    const ShaderDescription* description = material ? Shader::find(material->shaderName()) : nullptr;
+    d.blended = blended(d.kind) || (description && description->transparent);
+    d.untextured = !material || !material->mainTexture();
+    d.queue = material ? material->renderQueue() : 2000;
+    if (d.queue < 0) d.queue = d.blended ? 3000 : 2000;
+    if (d.queue >= 2500) d.blended = true;
+    return d;
 }
 
 bool GlShaderLibrary::blended(ProgramKind kind) {

@@ -5,7 +5,12 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
+
+namespace engine {
+class Material;
+}
 
 namespace engine::gl {
 
@@ -13,6 +18,15 @@ namespace engine::gl {
 // (a land wholly one colour, a floor not dissolving): the same look without the per-pixel noise, and the
 // floor without the discard that would turn off the early depth test.
 enum class ProgramKind { Lit, Unlit, Land, Floor, Flag, CooldownRing, Sea, VertexColor, Ui, LandPlain, FloorPlain, Count };
+
+// How one material slot draws: the program, whether it blends, whether it samples a main texture, and
+// the queue it sorts in.
+struct DrawChoice {
+    ProgramKind kind = ProgramKind::Lit;
+    bool blended = false;
+    bool untextured = false;
+    int queue = 2000;
+};
 
 class GlShaderLibrary {
 public:
@@ -25,6 +39,9 @@ public:
     static ProgramKind variantFor(ProgramKind kind, float threshold);
     // A floor dissolved past its last cut discards every pixel, at the cost of its noise on each one.
     static bool drawsNothing(ProgramKind kind, float threshold);
+    // The draw of a material slot (none: the default "Standard"); streamed for the lines' and particles'
+    // geometry built per camera. Empty for a floor that would discard every pixel.
+    static std::optional<DrawChoice> drawFor(const Material* material, bool streamed);
     // Drawn blended after opaque things, whatever the material says.
     static bool blended(ProgramKind kind);
     // Both faces: a flag cloth and flat UI-like planes are seen from either side.

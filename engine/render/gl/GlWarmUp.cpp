@@ -9,7 +9,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Shader.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlGlyphAtlas.h"
@@ -62,26 +61,16 @@ void addOnce(std::vector<WarmDraw>& draws, const WarmDraw& draw) {
     if (std::find(draws.begin(), draws.end(), draw) == draws.end()) draws.push_back(draw);
 }
 
-// The program, blending and textures of one material slot, chosen as GlRenderBackend's collect() does.
+// The program, blending and textures of one material slot, as GlRenderBackend draws it.
 std::optional<WarmDraw> warmDrawOf(const Material* material, bool streamed) {
+    const std::optional<DrawChoice> choice = GlShaderLibrary::drawFor(material, streamed);
+    if (!choice) return std::nullopt;
     WarmDraw d;
     d.instanced = !streamed;
-    d.kind = streamed ? ProgramKind::VertexColor : GlShaderLibrary::kindOf(material ? material->shaderName() : "Standard");
-    if (material && d.kind == ProgramKind::Land) {
-        d.kind = GlShaderLibrary::variantFor(d.kind, material->getFloat("_NoseThreshold"));
-    } else if (material && d.kind == ProgramKind::Floor) {
-        const float threshold = material->getFloat("_NoseAlphaThreshold");
-        if (GlShaderLibrary::drawsNothing(d.kind, threshold)) return std::nullopt;
-        d.kind = GlShaderLibrary::variantFor(d.kind, threshold);
-    }
-    const ShaderDescription* description = material ? Shader::find(material->shaderName()) : nullptr;
-    d.blended = GlShaderLibrary::blended(d.kind) || (description && description->transparent);
-    int queue = material ? material->renderQueue() : 2000;
-    if (queue < 0) queue = d.blended ? 3000 : 2000;
-    if (queue >= 2500) d.blended = true;
-    const std::shared_ptr<Texture> main = material ? material->mainTexture() : nullptr;
-    d.untextured = !main;
-    if (main) d.main = imageShape(*main);
+    d.kind = choice->kind;
+    d.blended = choice->blended;
+    d.untextured = choice->untextured;
+    if (const std::shared_ptr<Texture> main = material ? material->mainTexture() : nullptr) d.main = imageShape(*main);
     if (material && (d.kind == ProgramKind::Land || d.kind == ProgramKind::Floor))
         if (const std::shared_ptr<Texture> noise = material->getTexture("_NoiseTex")) d.noise = imageShape(*noise);
     d.culled = !streamed && !GlShaderLibrary::doubleSided(d.kind);
