@@ -16,6 +16,8 @@
 #include "engine/image/Texture.h"
 #include "engine/render/gl/GlRenderBackend.h"
 #include "engine/render/gl/GlWindow.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +88,22 @@ protected:
     std::unique_ptr<engine::World> world;
     engine::GlRenderBackend* backend = nullptr;
 };
+
+// A canvas at scale 1 (its units are the window's pixels from the bottom-left) holding one object
+// `name` whose rectangle has its lower-left corner at `corner`.
+inline engine::GameObject& makeCanvasRect(const std::string& name, const glm::vec2& corner, const glm::vec2& size) {
+    engine::GameObject& canvasObject = engine::GameObject::create("Canvas", std::make_unique<engine::RectTransform>());
+    canvasObject.addComponent<engine::Canvas>();
+    engine::GameObject& go = engine::GameObject::create(name, std::make_unique<engine::RectTransform>());
+    go.transform().setParent(&canvasObject.transform(), false);
+    auto& rect = static_cast<engine::RectTransform&>(go.transform());
+    rect.setAnchorMin({0.0f, 0.0f});
+    rect.setAnchorMax({0.0f, 0.0f});
+    rect.setPivot({0.0f, 0.0f});
+    rect.setAnchoredPosition(corner);
+    rect.setSizeDelta(size);
+    return go;
+}
 
 // Channel distance, for "this pixel shows that colour" within a tolerance.
 inline float colorDistance(const engine::Color& a, const engine::Color& b) {

@@ -5,7 +5,6 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshShapes.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -108,19 +107,8 @@ TEST_F(GlFrames, LineShowsItsColourAlongItsLengthOnly) {
     }
 }
 
-// A scale-1 canvas: its units are screen pixels from the bottom-left.
-Image& makeImage(const glm::vec2& position, const glm::vec2& size, const Color& color) {
-    GameObject& canvasObject = GameObject::create("Canvas", std::make_unique<RectTransform>());
-    canvasObject.addComponent<Canvas>();
-    GameObject& go = GameObject::create("Image", std::make_unique<RectTransform>());
-    go.transform().setParent(&canvasObject.transform(), false);
-    auto& rt = static_cast<RectTransform&>(go.transform());
-    rt.setAnchorMin({0, 0});
-    rt.setAnchorMax({0, 0});
-    rt.setPivot({0, 0});
-    rt.setAnchoredPosition(position);
-    rt.setSizeDelta(size);
-    auto& image = go.addComponent<Image>();
+Image& makeImage(const glm::vec2& corner, const glm::vec2& size, const Color& color) {
+    auto& image = testing_support::makeCanvasRect("Image", corner, size).addComponent<Image>();
     image.setColor(color);
     return image;
 }

@@ -3,9 +3,7 @@
 #include "tests/engine/gl/GlFrameFixture.h"
 
 #include "engine/image/Sprite.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -33,17 +31,7 @@ float meanRed(const Texture& shot, int x0, int y0, int size) {
 }
 
 TEST_F(GlTextures, ATextureDrawnAtAThirdOfItsSizeShowsTheAverageOfItsPixels) {
-    GameObject& canvasObject = GameObject::create("Canvas", std::make_unique<RectTransform>());
-    canvasObject.addComponent<Canvas>();
-    GameObject& go = GameObject::create("Image", std::make_unique<RectTransform>());
-    go.transform().setParent(&canvasObject.transform(), false);
-    auto& rt = static_cast<RectTransform&>(go.transform());
-    rt.setAnchorMin({0, 0});
-    rt.setAnchorMax({0, 0});
-    rt.setPivot({0, 0});
-    rt.setAnchoredPosition({16.0f, 16.0f});
-    rt.setSizeDelta({16.0f, 16.0f});
-    auto& image = go.addComponent<Image>();
+    auto& image = testing_support::makeCanvasRect("Image", {16.0f, 16.0f}, {16.0f, 16.0f}).addComponent<Image>();
     std::shared_ptr<Texture> texture = stripes(Color::white(), Color::black());
     image.setSprite(Sprite::fromTexture(texture));
 

@@ -7,10 +7,8 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshShapes.h"
 #include "engine/render/Shader.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -31,16 +29,7 @@ protected:
     }
     MeshRenderer& mesh(std::shared_ptr<Material> m) { return makeMesh("Cube", MeshShapes::box(), std::move(m)); }
     void canvasWith(const std::function<void(GameObject&)>& add) {
-        GameObject& canvasObject = GameObject::create("Canvas", std::make_unique<RectTransform>());
-        canvasObject.addComponent<Canvas>();
-        GameObject& go = GameObject::create("Graphic", std::make_unique<RectTransform>());
-        go.transform().setParent(&canvasObject.transform(), false);
-        auto& rect = static_cast<RectTransform&>(go.transform());
-        rect.setAnchorMin({0.0f, 0.0f});
-        rect.setAnchorMax({0.0f, 0.0f});
-        rect.setAnchoredPosition({48.0f, 48.0f});
-        rect.setSizeDelta({60.0f, 30.0f});
-        add(go);
+        add(testing_support::makeCanvasRect("Graphic", {18.0f, 33.0f}, {60.0f, 30.0f}));
     }
     static bool has(const std::vector<WarmDraw>& draws, ProgramKind kind, bool blended) {
         return std::any_of(draws.begin(), draws.end(), [&](const WarmDraw& d) { return d.kind == kind && d.blended == blended; });

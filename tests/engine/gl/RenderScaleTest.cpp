@@ -7,9 +7,7 @@
 #include "engine/render/MeshShapes.h"
 #include "engine/render/gl/GlNoiseTexture.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -134,18 +132,8 @@ TEST_F(GlSpeedFrames, LowerRenderScaleKeepsThe3DInPlaceAndTheCanvasSharpAtFullSi
     auto red = Material::create("Unlit/Color");
     red->setColor(Color::red());
     makeMesh("Box", MeshShapes::box(glm::vec3(1.5f)), red);
-    GameObject& canvasObject = GameObject::create("Canvas", std::make_unique<RectTransform>());
-    canvasObject.addComponent<Canvas>();
-    GameObject& imageObject = GameObject::create("Image", std::make_unique<RectTransform>());
-    imageObject.transform().setParent(&canvasObject.transform(), false);
-    auto& rect = static_cast<RectTransform&>(imageObject.transform());
-    rect.setAnchorMin({0, 0});
-    rect.setAnchorMax({0, 0});
-    rect.setPivot({0, 0});
-    rect.setAnchoredPosition({5.0f, 5.0f});
-    rect.setSizeDelta({21.0f, 13.0f});
     const Color blue(0.1f, 0.2f, 0.95f);
-    imageObject.addComponent<Image>().setColor(blue);
+    testing_support::makeCanvasRect("Image", {5.0f, 5.0f}, {21.0f, 13.0f}).addComponent<Image>().setColor(blue);
 
     const auto full = frame();
     const int fullRed = countNear(*full, Color::red(), 0.1f);
