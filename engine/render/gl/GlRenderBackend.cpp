@@ -436,9 +436,16 @@ struct GlRenderBackend::Impl {
         glCullFace(GL_BACK);
         groupBatches(items);
         passes.collect += millisecondsSince(start);
+        bool opaqueSent = false;
         for (std::size_t i = 0; i < items.size();) {
             const Clock::time_point itemStart = Clock::now();
             const bool blended = items[i].blended;
+            // A software rasteriser's threads start on what is flushed: the opaque picture, most of the
+            // frame's pixels, is drawn while the blended things and the canvases are still being sent.
+            if (blended && !opaqueSent) {
+                glFlush();
+                opaqueSent = true;
+            }
             std::size_t end = i + 1;
             if (!items[i].mesh) {
                 drawItem(items[i], view);
