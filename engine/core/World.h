@@ -74,16 +74,15 @@ public:
         if (M* m = module<M>()) return *m;
         return addModule<M>();
     }
-    // Asked for by bodies and colliders many times a frame: each answer is remembered until a module joins.
+    // Asked for many times a frame: each answer, a miss too, is remembered until a module joins.
     template <class M> M* module() const {
         for (const auto& [type, found] : _moduleLookups)
             if (type == &typeid(M)) return static_cast<M*>(found);
+        M* found = nullptr;
         for (const auto& m : _modules)
-            if (auto* t = dynamic_cast<M*>(m.get())) {
-                _moduleLookups.emplace_back(&typeid(M), t);
-                return t;
-            }
-        return nullptr;
+            if ((found = dynamic_cast<M*>(m.get()))) break;
+        _moduleLookups.emplace_back(&typeid(M), found);
+        return found;
     }
 
     // ---- objects ----
@@ -264,7 +263,7 @@ private:
 
     mutable std::vector<std::unique_ptr<TypeTrack>> _tracks;
     std::vector<std::unique_ptr<EngineModule>> _modules;
-    mutable std::vector<std::pair<const std::type_info*, void*>> _moduleLookups;  // (M, the M found)
+    mutable std::vector<std::pair<const std::type_info*, void*>> _moduleLookups;  // (M, the M found or null)
     RoutineScheduler _routines;
 
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> _objects;

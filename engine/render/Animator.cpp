@@ -345,9 +345,12 @@ bool Animator::conditionsHold(const AnimatorTransition& transition, const Transi
 
 void Animator::takeTransitions() {
     if (!_controller) return;
+    // Settled holds only for the keys it was found with, and a remake of the keys clears it.
+    if (_settled && _settledState == _current.hash && _settledWrites == _parameterWrites && _keysFor == _controller.get() &&
+        _transitionKeys.size() == _controller->transitions().size() && _keysStateCount == _controller->states().size())
+        return;
     const auto& transitions = _controller->transitions();
     const auto& keys = transitionKeys();
-    if (_settled && _settledState == _current.hash && _settledWrites == _parameterWrites) return;
     bool waitsOnTime = false;
     for (std::size_t ti = 0; ti < transitions.size(); ++ti) {
         const AnimatorTransition& t = transitions[ti];
