@@ -199,7 +199,7 @@ Rigidbody* PhysicsModule::attachedRigidbody(Collider& collider) {
     return body ? body->rigidbody.get() : nullptr;
 }
 
-Key PhysicsModule::liveBody(Rigidbody& body) {
+Key PhysicsModule::makeLive(Rigidbody& body) {
     if (!body.physicsSlot().registered()) return 0;
     Key key = keyOf(body.physicsSlot().index);
     BodySlot* slot = bodySlot(key);
