@@ -21,7 +21,6 @@ Component::Component(const Component& other) : Object(other), _enabled(other._en
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return _gameObject->transform(); }
 std::string Component::name() const { return _gameObject ? _gameObject->name() : std::string(); }
 const std::string& Component::tag() const { return _gameObject->tag(); }
 bool Component::compareTag(std::string_view tag) const { return _gameObject->compareTag(tag); }

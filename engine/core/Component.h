@@ -60,7 +60,7 @@ public:
 
     GameObject& gameObject() const { return *_gameObject; }
     bool attached() const { return _gameObject != nullptr; }  // false only for a component made outside any object
-    Transform& transform() const;
+    Transform& transform() const;  // inline in GameObject.h
     std::string name() const override;
     const std::string& tag() const;
     bool compareTag(std::string_view tag) const;
@@ -116,7 +116,8 @@ private:
     bool _activeAndEnabled = false;
     bool _started = false;
     bool _startQueued = false;
-    int _behaviourIndex = -1;  // slot in the world's per-frame list, -1 when absent
+    // Slots in the world's per-frame lists (fixed update, update, late update), -1 where absent.
+    int _frameSlots[3] = {-1, -1, -1};
     mutable std::uint32_t _typeSlot = 0;  // 0 until first asked
     std::vector<std::uint64_t> _routines;
 };

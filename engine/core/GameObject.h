@@ -148,6 +148,9 @@ private:
 
 namespace engine {
 
+// Asked by most components every frame: inline once GameObject is complete.
+inline Transform& Component::transform() const { return _gameObject->transform(); }
+
 template <class T> T* Component::getComponent() const { return _gameObject->getComponent<T>(); }
 template <class T> std::vector<T*> Component::getComponents() const { return _gameObject->getComponents<T>(); }
 template <class T> T* Component::getComponentInChildren(bool includeInactive) const {

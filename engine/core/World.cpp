@@ -14,8 +14,6 @@
 namespace engine {
 namespace {
 
-World* g_world = nullptr;
-
 void collectSubtree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
     Transform& t = root.transform();
@@ -25,9 +23,9 @@ void collectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 }  // namespace
 
 World::World() {
-    if (g_world) throw std::logic_error("[World::World] A world exists already; destroy it before making another.");
+    if (s_current) throw std::logic_error("[World::World] A world exists already; destroy it before making another.");
     _runState = std::make_unique<RunState>();
-    g_world = this;
+    s_current = this;
     GameObject::hierarchyChanged();
     _templateHandle = newScene("Templates", -1, false).handle;
     _keptHandle = newScene("DontDestroyOnLoad", -1, true).handle;
@@ -37,18 +35,13 @@ World::World() {
 
 World::~World() {
     tearDown();
-    g_world = nullptr;
+    s_current = nullptr;
     GameObject::hierarchyChanged();
     // After the world is gone: nothing that the run's values destroy can reach into the run again.
     _runState.reset();
 }
 
-World& World::current() {
-    if (!g_world) throw std::logic_error("[World::current] No world exists; create an engine::World first.");
-    return *g_world;
-}
-
-bool World::exists() { return g_world != nullptr; }
+void World::noWorld() { throw std::logic_error("[World::current] No world exists; create an engine::World first."); }
 
 void World::tearDown() {
     _tearingDown = true;
@@ -97,13 +90,7 @@ void World::tick(double unscaledDelta) {
         _fixedAccumulator -= step;
         _time.fixedTime += step;
         _time.inFixedStep = true;
-        std::size_t n = _behaviours.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            const Behaviour& b = _behaviours[i];
-            if (!(b.callbacks & FIXED_UPDATE) || !b.component) continue;
-            Component* c = b.component;
-            if (c->_started) guarded([&] { c->fixedUpdate(); });
-        }
+        runPerFrame(0, &Component::fixedUpdate);
         for (auto& m : _modules) guarded([&] { m->fixedStep(static_cast<float>(step)); });
         _time.inFixedStep = false;
     }
@@ -118,22 +105,10 @@ void World::tick(double unscaledDelta) {
     }
     _starting.clear();
 
-    std::size_t n = _behaviours.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const Behaviour& b = _behaviours[i];
-        if (!(b.callbacks & UPDATE) || !b.component) continue;
-        Component* c = b.component;
-        if (c->_started) guarded([&] { c->update(); });
-    }
+    runPerFrame(1, &Component::update);
     _routines.resumeFrameAndTimeWaits();
     for (auto& m : _modules) guarded([&] { m->afterRoutines(); });
-    n = _behaviours.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const Behaviour& b = _behaviours[i];
-        if (!(b.callbacks & LATE_UPDATE) || !b.component) continue;
-        Component* c = b.component;
-        if (c->_started) guarded([&] { c->lateUpdate(); });
-    }
+    runPerFrame(2, &Component::lateUpdate);
     for (auto& m : _modules) guarded([&] { m->draw(); });
     _routines.resumeEndOfFrameWaits();
 
@@ -166,17 +141,31 @@ void World::runDeferredDestroys() {
     }
 }
 
+void World::runPerFrame(int list, void (Component::*callback)()) {
+    // By index and up to the size at the start: a callback may add components (they wait for the next
+    // frame) or remove them (their entry turns null).
+    const std::vector<Component*>& entries = _perFrame[list];
+    const std::size_t n = entries.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = entries[i];
+        if (c && c->_started) guarded([&] { (c->*callback)(); });
+    }
+}
+
 void World::compactBehaviours() {
     if (!_behaviourHoles) return;
     _behaviourHoles = false;
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < _behaviours.size(); ++r) {
-        Component* c = _behaviours[r].component;
-        if (!c) continue;
-        c->_behaviourIndex = static_cast<int>(w);
-        _behaviours[w++] = _behaviours[r];
+    for (int list = 0; list < 3; ++list) {
+        std::vector<Component*>& entries = _perFrame[list];
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < entries.size(); ++r) {
+            Component* c = entries[r];
+            if (!c) continue;
+            c->_frameSlots[list] = static_cast<int>(w);
+            entries[w++] = c;
+        }
+        entries.resize(w);
     }
-    _behaviours.resize(w);
 }
 
 void World::flushGraveyard() {
@@ -189,20 +178,29 @@ void World::flushGraveyard() {
 }
 
 void World::addBehaviour(Component& c) {
-    if (c._behaviourIndex >= 0 || !c.wantsFrameCallbacks()) return;
+    static constexpr std::uint8_t BITS[3] = {FIXED_UPDATE, UPDATE, LATE_UPDATE};
+    if (c._frameSlots[0] >= 0 || c._frameSlots[1] >= 0 || c._frameSlots[2] >= 0 || !c.wantsFrameCallbacks()) return;
     const std::uint8_t callbacks = c.frameCallbacks();
-    if (callbacks == 0) return;
-    c._behaviourIndex = static_cast<int>(_behaviours.size());
-    _behaviours.push_back({&c, callbacks});
+    for (int list = 0; list < 3; ++list) {
+        if (!(callbacks & BITS[list])) continue;
+        c._frameSlots[list] = static_cast<int>(_perFrame[list].size());
+        _perFrame[list].push_back(&c);
+    }
 }
 
 void World::removeBehaviour(Component& c) {
-    if (c._behaviourIndex < 0) return;
-    BL_ASSERT_INDEX(c._behaviourIndex, _behaviours.size());
-    BL_ASSERT(_behaviours[static_cast<std::size_t>(c._behaviourIndex)].component == &c, "a component's per-frame entry names another");
-    _behaviours[static_cast<std::size_t>(c._behaviourIndex)].component = nullptr;
+    bool removed = false;
+    for (int list = 0; list < 3; ++list) {
+        const int slot = c._frameSlots[list];
+        if (slot < 0) continue;
+        BL_ASSERT_INDEX(slot, _perFrame[list].size());
+        BL_ASSERT(_perFrame[list][static_cast<std::size_t>(slot)] == &c, "a component's per-frame entry names another");
+        _perFrame[list][static_cast<std::size_t>(slot)] = nullptr;
+        c._frameSlots[list] = -1;
+        removed = true;
+    }
+    if (!removed) return;
     _behaviourHoles = true;
-    c._behaviourIndex = -1;
     if (!_inFrame) compactBehaviours();
 }
 

@@ -44,8 +44,13 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World& current();
-    static bool exists();
+    // Asked many times a frame (bodies, run values, frameShown): inline, the error out of line.
+    static World& current() {
+        if (!s_current) [[unlikely]]
+            noWorld();
+        return *s_current;
+    }
+    static bool exists() { return s_current != nullptr; }
     // What lives for this run: the object registry and every run-scoped value (engine/core/RunState.h).
     RunState& runState() { return *_runState; }
 
@@ -69,16 +74,15 @@ public:
         if (M* m = module<M>()) return *m;
         return addModule<M>();
     }
-    // Asked for by bodies and colliders many times a frame: each answer is remembered until a module joins.
+    // Asked for many times a frame: each answer, a miss too, is remembered until a module joins.
     template <class M> M* module() const {
         for (const auto& [type, found] : _moduleLookups)
             if (type == &typeid(M)) return static_cast<M*>(found);
+        M* found = nullptr;
         for (const auto& m : _modules)
-            if (auto* t = dynamic_cast<M*>(m.get())) {
-                _moduleLookups.emplace_back(&typeid(M), t);
-                return t;
-            }
-        return nullptr;
+            if ((found = dynamic_cast<M*>(m.get()))) break;
+        _moduleLookups.emplace_back(&typeid(M), found);
+        return found;
     }
 
     // ---- objects ----
@@ -192,6 +196,9 @@ public:
     template <class F> void guarded(F&& callback) noexcept;
 
 private:
+    static inline World* s_current = nullptr;
+    [[noreturn]] static void noWorld();
+
     // Every component of one searched-for type that is not yet destroyed, templates' too, in no order.
     struct TypeTrack {
         bool (*matches)(Component*);
@@ -256,17 +263,16 @@ private:
 
     mutable std::vector<std::unique_ptr<TypeTrack>> _tracks;
     std::vector<std::unique_ptr<EngineModule>> _modules;
-    mutable std::vector<std::pair<const std::type_info*, void*>> _moduleLookups;  // (M, the M found)
+    mutable std::vector<std::pair<const std::type_info*, void*>> _moduleLookups;  // (M, the M found or null)
     RoutineScheduler _routines;
 
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> _objects;
     std::vector<std::unique_ptr<Object>> _graveyard;  // destroyed, memory freed at the end of the frame
-    struct Behaviour {
-        Component* component;     // null where one left mid-frame
-        std::uint8_t callbacks;   // its FrameCallback bits, read without touching the component
-    };
-    std::vector<Behaviour> _behaviours;               // per-frame list
-    bool _behaviourHoles = false;                     // some entry is null: compact at the end of the frame
+    // One list per frame callback (fixed update, update, late update), each holding only the components
+    // whose class overrides it, in the order they joined; null where one left mid-frame.
+    std::vector<Component*> _perFrame[3];
+    bool _behaviourHoles = false;  // some entry is null: compact at the end of the frame
+    void runPerFrame(int list, void (Component::*callback)());
     std::vector<Ref<Component>> _pendingStart;         // enabled, to start in the next frame's start phase
     std::vector<Ref<Component>> _starting;             // this frame's share of them
     std::vector<PendingDestroy> _pendingDestroy;

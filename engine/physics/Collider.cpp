@@ -18,7 +18,7 @@ void Collider::setSharedMaterial(std::shared_ptr<PhysicMaterial> material) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    PhysicsModule* physics = _slot.registered() ? PhysicsModule::existing() : nullptr;
+    PhysicsModule* physics = _slot.module;
     return physics ? physics->attachedRigidbody(const_cast<Collider&>(*this)) : nullptr;
 }
 

@@ -39,7 +39,18 @@ PhysicsModule::PhysicsModule() : _backend(physics::makeBulletBackend()) {
     _backend->setGravity(_gravity);
 }
 
-PhysicsModule::~PhysicsModule() = default;
+PhysicsModule::~PhysicsModule() {
+    // Whatever still holds a slot here (a body or collider outliving its world's physics) must not
+    // reach this module through it any more.
+    auto leave = [](PhysicsSlot& slot) {
+        slot.index = -1;
+        slot.module = nullptr;
+    };
+    for (BodySlot& slot : _bodies)
+        if (Rigidbody* body = slot.used ? slot.rigidbody.get() : nullptr) leave(body->physicsSlot());
+    for (ColliderSlot& slot : _colliders)
+        if (Collider* collider = slot.used ? slot.collider.get() : nullptr) leave(collider->physicsSlot());
+}
 
 PhysicsModule& PhysicsModule::current() { return World::current().moduleOrAdd<PhysicsModule>(); }
 
@@ -100,6 +111,7 @@ void PhysicsModule::addBody(Rigidbody& body) {
     slot.rigidbody = Ref<Rigidbody>(body);
     slot.used = true;
     body.physicsSlot().index = index;
+    body.physicsSlot().module = this;
     _attachmentsDirty = true;
     _structureDirty = true;
 }
@@ -128,6 +140,7 @@ void PhysicsModule::removeBody(Rigidbody& body) {
     slot = BodySlot{};
     _freeBodies.push_back(index);
     body.physicsSlot().index = -1;
+    body.physicsSlot().module = nullptr;
     _attachmentsDirty = true;
 }
 
@@ -147,6 +160,7 @@ void PhysicsModule::addCollider(Collider& collider) {
     slot.collider = Ref<Collider>(collider);
     slot.used = true;
     collider.physicsSlot().index = index;
+    collider.physicsSlot().module = this;
     _structureDirty = true;
 }
 
@@ -163,6 +177,7 @@ void PhysicsModule::removeCollider(Collider& collider) {
     slot = ColliderSlot{};
     _freeColliders.push_back(index);
     collider.physicsSlot().index = -1;
+    collider.physicsSlot().module = nullptr;
 }
 
 void PhysicsModule::colliderDestroyed() { deliverPendingEnds(); }
@@ -184,7 +199,7 @@ Rigidbody* PhysicsModule::attachedRigidbody(Collider& collider) {
     return body ? body->rigidbody.get() : nullptr;
 }
 
-Key PhysicsModule::liveBody(Rigidbody& body) {
+Key PhysicsModule::makeLive(Rigidbody& body) {
     if (!body.physicsSlot().registered()) return 0;
     Key key = keyOf(body.physicsSlot().index);
     BodySlot* slot = bodySlot(key);

@@ -10,6 +10,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsBackend.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <glm/mat4x4.hpp>
 
@@ -64,7 +65,16 @@ public:
     void colliderDestroyed();
     Rigidbody* attachedRigidbody(Collider& collider);
     // The body's key in the backend, making it first if it is new; 0 when it is outside the world.
-    physics::Key liveBody(Rigidbody& body);
+    // Inline for a body made already with its settings heard: velocity reads ask many times a frame.
+    physics::Key liveBody(Rigidbody& body) {
+        const int index = body.physicsSlot().index;
+        if (index >= 0 && static_cast<std::size_t>(index) < _bodies.size()) {
+            const BodySlot& slot = _bodies[static_cast<std::size_t>(index)];
+            if (slot.used && slot.live && slot.revision == body.revision() && slot.rigidbody.id() == body.instanceId())
+                return keyOf(index);
+        }
+        return makeLive(body);
+    }
     physics::PhysicsBackend& backend() { return *_backend; }
     void teleport(Rigidbody& body, const physics::Pose& pose);
     void moveKinematic(Rigidbody& body, const physics::Pose& target);
@@ -108,6 +118,7 @@ private:
     };
 
     static physics::Key keyOf(int index) { return static_cast<physics::Key>(index + 1); }
+    physics::Key makeLive(Rigidbody& body);  // liveBody's other cases
     BodySlot* bodySlot(physics::Key key);
     ColliderSlot* colliderSlot(physics::Key key);
     void sync();

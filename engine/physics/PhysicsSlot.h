@@ -2,8 +2,13 @@
 // A component's place in the physics module. A copy (instantiate) starts outside the world.
 namespace engine {
 
+class PhysicsModule;
+
 struct PhysicsSlot {
     int index = -1;
+    // The module that holds the slot, kept so that reads a frame makes many of (a body's velocity) skip
+    // the module search. Set and cleared with the index by that module, and cleared by its destructor.
+    PhysicsModule* module = nullptr;
 
     PhysicsSlot() = default;
     PhysicsSlot(const PhysicsSlot&) {}

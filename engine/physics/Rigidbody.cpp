@@ -26,8 +26,6 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       _constraints(other._constraints),
       _detection(other._detection) {}
 
-PhysicsModule* Rigidbody::inWorld() const { return _slot.registered() ? PhysicsModule::existing() : nullptr; }
-
 // ---- motion: straight to the simulation when the body is in it, else kept for when it joins ----
 
 glm::vec3 Rigidbody::velocity() const {

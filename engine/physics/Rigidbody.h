@@ -102,7 +102,7 @@ public:
 
 private:
     void settingsChanged() { ++_revision; }
-    PhysicsModule* inWorld() const;
+    PhysicsModule* inWorld() const { return _slot.module; }  // set exactly while the body is registered
 
     float _mass = 1.0f;
     float _drag = 0.0f;

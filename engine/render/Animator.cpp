@@ -64,6 +64,7 @@ void Animator::awake() {
 
 void Animator::resetToController() {
     _initialised = true;
+    ++_parameterWrites;
     _keysFor = nullptr;  // the keys hold indices into _parameters
     _parameters.clear();
     _blend.reset();
@@ -96,6 +97,7 @@ float Animator::speedFactor(const StatePlay& play) const {
 
 Animator::Parameter* Animator::parameter(int id, AnimatorParameterType type, const char* method, std::string_view name, bool createIfFree) {
     if (!_initialised) resetToController();
+    if (createIfFree) ++_parameterWrites;  // the setters' path; the getters come through the const overload
     auto it = std::find_if(_parameters.begin(), _parameters.end(), [&](const Parameter& p) { return p.hash == id; });
     if (it == _parameters.end()) {
         if (_controller) {
@@ -294,6 +296,7 @@ const std::vector<Animator::TransitionKeys>& Animator::transitionKeys() {
     const auto& states = _controller->states();
     if (_keysFor == _controller.get() && _transitionKeys.size() == transitions.size() && _keysStateCount == states.size())
         return _transitionKeys;
+    _settled = false;  // made from other transitions
     _transitionKeys.clear();
     _transitionKeys.reserve(transitions.size());
     for (const AnimatorTransition& t : transitions) {
@@ -342,19 +345,30 @@ bool Animator::conditionsHold(const AnimatorTransition& transition, const Transi
 
 void Animator::takeTransitions() {
     if (!_controller) return;
+    // Settled holds only for the keys it was found with, and a remake of the keys clears it.
+    if (_settled && _settledState == _current.hash && _settledWrites == _parameterWrites && _keysFor == _controller.get() &&
+        _transitionKeys.size() == _controller->transitions().size() && _keysStateCount == _controller->states().size())
+        return;
     const auto& transitions = _controller->transitions();
     const auto& keys = transitionKeys();
+    bool waitsOnTime = false;
     for (std::size_t ti = 0; ti < transitions.size(); ++ti) {
         const AnimatorTransition& t = transitions[ti];
         const TransitionKeys& k = keys[ti];
         if (k.fromAny ? k.to == _current.hash : k.from != _current.hash) continue;
-        if (k.toState < 0 || !conditionsHold(t, k)) continue;  // content may name a state the controller lacks
+        if (k.toState < 0) continue;  // content may name a state the controller lacks
+        waitsOnTime = waitsOnTime || t.hasExitTime;
+        if (!conditionsHold(t, k)) continue;
+        _settled = false;
         for (std::size_t ci = 0; ci < k.conditions.size(); ++ci)
             if (k.conditions[ci] >= 0 && _parameters[static_cast<std::size_t>(k.conditions[ci])].type == AnimatorParameterType::Trigger)
                 _parameters[static_cast<std::size_t>(k.conditions[ci])].b = false;
         startBlend(playOf(_controller->states()[static_cast<std::size_t>(k.toState)]), t.duration, 0.0f);
         return;
     }
+    _settled = !waitsOnTime;
+    _settledState = _current.hash;
+    _settledWrites = _parameterWrites;
 }
 
 }  // namespace engine

@@ -24,6 +24,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -184,6 +185,12 @@ private:
     std::vector<Parameter> _parameters;
     StatePlay _current;
     std::optional<Blend> _blend;
+    // A look at the transitions that took none and had no exit time to wait for: until a parameter is
+    // set or the state changes, the same look would take none again.
+    std::uint64_t _parameterWrites = 0;  // grows with every setter call and reset
+    bool _settled = false;
+    int _settledState = 0;
+    std::uint64_t _settledWrites = 0;
     std::vector<TransitionKeys> _transitionKeys;
     const AnimatorController* _keysFor = nullptr;  // the controller _transitionKeys were made from
     std::size_t _keysStateCount = 0;                // and its number of states then

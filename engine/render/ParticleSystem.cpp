@@ -149,6 +149,10 @@ void ParticleSystem::onEnable() {
 
 void ParticleSystem::onDisable() { stop(ParticleStopBehavior::StopEmittingAndClear); }
 
-void ParticleSystem::update() { simulate(_main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void ParticleSystem::update() {
+    // A stopped system with nothing left in the air has nothing to move; most of a land's effects wait so.
+    if (_state == State::Stopped && _particles.empty()) return;
+    simulate(_main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
 
 }  // namespace engine

@@ -57,15 +57,30 @@ void Canvas::onDisable() {
 }
 
 void Canvas::fitToScreen() {
-    RectTransform* rt = rectTransformOf(gameObject());
-    if (!rt || !isRootCanvas()) return;
-    const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-    const CanvasScaler* scaler = getComponent<CanvasScaler>();
+    // Asked every frame and before drawing; the lookups hold until objects or components change.
+    if (_fit.hierarchy != GameObject::hierarchyEpoch() || _fit.components != GameObject::componentsEpoch()) {
+        _fit = Fit{};
+        _fit.rect = rectTransformOf(gameObject());
+        _fit.root = isRootCanvas();
+        _fit.scaler = getComponent<CanvasScaler>();
+        _fit.hierarchy = GameObject::hierarchyEpoch();
+        _fit.components = GameObject::componentsEpoch();
+    }
+    RectTransform* rt = _fit.rect;
+    if (!rt || !_fit.root) return;
+    const int width = Screen::width();
+    const int height = Screen::height();
+    const glm::vec2 screen(static_cast<float>(width), static_cast<float>(height));
+    const CanvasScaler* scaler = _fit.scaler.get();
     float scale = scaler && scaler->enabled() ? scaler->computeScaleFactor(screen) : 1.0f;
     if (!(scale > 0.0f)) scale = 1.0f;
     _scaleFactor = scale;
+    // Nothing moved the rectangle or its parents since it was fitted to this screen at this scale.
+    if (_fit.placed && _fit.screenWidth == width && _fit.screenHeight == height && _fit.scale == scale &&
+        _fit.placementChanges == rt->placementChanges())
+        return;
 
-    // Every write is skipped when nothing changed, so a refresh each frame costs only the reads.
+    // Every write is skipped when nothing changed.
     rt->setAnchorMin(glm::vec2(0.0f));
     rt->setAnchorMax(glm::vec2(0.0f));
     rt->setPivot(glm::vec2(0.5f));
@@ -79,6 +94,11 @@ void Canvas::fitToScreen() {
     if (std::abs(std::abs(rotation.w) - 1.0f) > 1e-6f) rt->setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     const glm::vec3 centre(screen * 0.5f, 0.0f);
     if (glm::distance(rt->position(), centre) > 1e-4f) rt->setPosition(centre);
+    _fit.placed = true;
+    _fit.screenWidth = width;
+    _fit.screenHeight = height;
+    _fit.scale = scale;
+    _fit.placementChanges = rt->placementChanges();
 }
 
 void Canvas::refresh() {

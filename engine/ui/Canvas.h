@@ -12,6 +12,7 @@
 // Screen changes are picked up at the start of every frame and before drawing; forceUpdateCanvases()
 // or LayoutRebuilder::forceRebuildLayoutImmediate() picks them up at once.
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 #include <boost/describe/class.hpp>
 
@@ -20,6 +21,7 @@
 
 namespace engine {
 
+class CanvasScaler;
 class Graphic;
 class RectTransform;
 
@@ -67,6 +69,20 @@ private:
 
     int _sortingOrder = 0;
     float _scaleFactor = 1.0f;
+    // What the last fit to the screen was made from; while all of it stands, the fit would change nothing.
+    struct Fit {
+        std::uint64_t hierarchy = 0;  // epochs the lookups below were made in
+        std::uint64_t components = 0;
+        RectTransform* rect = nullptr;  // this object's; lives as long as the canvas
+        bool root = false;
+        Ref<CanvasScaler> scaler;
+        bool placed = false;  // the fields below hold a fit
+        int screenWidth = 0;
+        int screenHeight = 0;
+        float scale = 0.0f;
+        std::uint64_t placementChanges = 0;
+    };
+    Fit _fit;
     mutable std::vector<Graphic*> _graphics;  // graphicsInDrawOrder's answer as of the epochs below
     mutable std::uint64_t _graphicsHierarchyEpoch = 0;
     mutable std::uint64_t _graphicsDrawListEpoch = 0;

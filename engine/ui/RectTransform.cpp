@@ -51,6 +51,7 @@ void RectTransform::remember(const glm::vec2& local) {
 }
 
 void RectTransform::placeInParent() {
+    ++_placementChanges;
     const glm::vec2 target = anchorReferencePoint() + _anchoredPosition;
     remember(target);
     const glm::vec3& local = localPosition();
@@ -61,6 +62,7 @@ void RectTransform::placeInParent() {
 }
 
 void RectTransform::onPlacementChanged() {
+    ++_placementChanges;
     if (_placing) return;
     const glm::vec3& local = localPosition();
     if (local.x == _appliedLocal.x && local.y == _appliedLocal.y) {

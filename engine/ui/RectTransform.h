@@ -24,6 +24,7 @@
 #include <glm/vec3.hpp>
 
 #include <array>
+#include <cstdint>
 
 namespace engine {
 
@@ -64,6 +65,10 @@ public:
     // Lays out this rectangle in its parent again, then every descendant rectangle.
     void refreshLayout();
 
+    // Moves on with every change of this rectangle's placement, its own or its ancestors': whoever placed
+    // it may skip placing it again while the count stands.
+    std::uint64_t placementChanges() const { return _placementChanges; }
+
     void awake() override;
 
 protected:
@@ -86,6 +91,7 @@ private:
     glm::vec2 _appliedSize{100.0f};
     Ref<Transform> _placedIn;
     bool _placing = false;
+    std::uint64_t _placementChanges = 0;
     BOOST_DESCRIBE_CLASS(RectTransform, (Transform), (), (), (_anchorMin, _anchorMax, _pivot, _anchoredPosition, _sizeDelta))
 };
 

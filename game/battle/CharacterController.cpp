@@ -92,7 +92,11 @@ void CharacterController::update() {
             _meshRenderer->setMaterial(_sideMaterial);  // back on the shared material: no copy left
         }
     }
-    if (!_playerFSM) return;
+    PlayerFSM* fsm = _playerFSM.get();
+    if (!fsm) return;
     const bool resting = Tovik::AppConstants::STOP_DISTANCE > static_cast<float>(getSpeed());
-    _playerFSM->SetState(resting ? PlayerState::Idle : PlayerState::Run);
+    const PlayerState wanted = resting ? PlayerState::Idle : PlayerState::Run;
+    // Most frames keep the state: skip the call and its key argument.
+    if (const State* current = fsm->CurrentState(); current && current->PlayerState() == wanted) return;
+    fsm->SetState(wanted);
 }

@@ -211,6 +211,36 @@ TEST_F(AnimatorTest, TransitionsFollowTheParameters) {
     EXPECT_FALSE(a.isInTransition());
 }
 
+// Steps that found no transition to take are not looked at again until something could change the
+// answer: each of these changes must still be seen on the next step.
+TEST_F(AnimatorTest, ASettledStateStillHearsEveryChangeThatOpensAWayOut) {
+    auto controller = AnimatorController::fromJson(CHARACTER, "character");
+    Animator& a = makeAnimator(controller);
+    for (int i = 0; i < 3; ++i) a.step(0.1f);
+    ASSERT_TRUE(a.currentStateInfo().isName("Idle"));
+
+    // A parameter set by hash, as the game's wrapper does.
+    a.setBool(hash("run"), true);
+    a.step(0.01f);
+    EXPECT_TRUE(a.isInTransition());
+    a.step(0.3f);
+    ASSERT_TRUE(a.currentStateInfo().isName("Run"));
+    for (int i = 0; i < 3; ++i) a.step(0.1f);
+
+    // A transition the controller gains while the animator waits.
+    controller->addState({"Fall", 0.5f, 1.0f, false});
+    controller->addTransition({"Run", "Fall", {{"run", AnimatorConditionMode::If, 0.0f}}, false, 1.0f, 0.0f});
+    a.step(0.01f);
+    EXPECT_TRUE(a.currentStateInfo().isName("Fall"));
+
+    // A state entered by play, with a way out that only waits for its exit time.
+    a.play("Jump");
+    for (int i = 0; i < 9; ++i) a.step(0.1f);
+    EXPECT_TRUE(a.currentStateInfo().isName("Jump"));
+    a.step(0.15f);
+    EXPECT_TRUE(a.currentStateInfo().isName("Idle"));
+}
+
 TEST_F(AnimatorTest, TriggerIsConsumedByTheTransitionItFiresAndOneShotsHoldTheirEnd) {
     Animator& a = makeAnimator();
     a.setTrigger("jump");

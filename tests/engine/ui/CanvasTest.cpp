@@ -11,6 +11,8 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 using engine::Canvas;
 using engine::CanvasGroup;
@@ -84,6 +86,51 @@ TEST_F(Canvases, ACanvasUnderAPlainParentStillCoversTheScreen) {
     frames(1);
     EXPECT_TRUE(nearVec(canvas.rectTransform().getWorldCorners()[0], {0, 0, 0}));
     EXPECT_TRUE(nearVec(canvas.rectTransform().getWorldCorners()[2], {1280, 720, 0}));
+}
+
+// The fit is skipped while nothing it depends on changed: each way of moving the canvas off the screen
+// must bring it back on the next frame.
+TEST_F(Canvases, AFittedCanvasIsFittedAgainWhateverMovesItOffTheScreen) {
+    GameObject& container = GameObject::create("UIContainer");
+    Canvas& canvas = makeCanvas("Menu");
+    canvas.transform().setParent(&container.transform(), true);
+    RectTransform& rt = canvas.rectTransform();
+    auto coversScreen = [&](glm::vec2 screen) {
+        return nearVec(rt.getWorldCorners()[0], {0, 0, 0}) && nearVec(rt.getWorldCorners()[2], {screen, 0});
+    };
+    frames(1);
+    ASSERT_TRUE(coversScreen({1280, 720}));
+
+    const std::pair<const char*, std::function<void()>> moves[] = {
+        {"own size", [&] { rt.setSizeDelta({10, 10}); }},
+        {"own position", [&] { rt.setPosition({40, 50, 0}); }},
+        {"own scale", [&] { rt.setLocalScale({2, 2, 2}); }},
+        {"parent moved", [&] { container.transform().setLocalPosition({5, 7, 0}); }},
+        {"parent scaled", [&] { container.transform().setLocalScale({3, 3, 3}); }},
+        {"parent turned", [&] { container.transform().setLocalEulerAngles({0, 0, 30}); }},
+    };
+    for (const auto& [name, move] : moves) {
+        SCOPED_TRACE(name);
+        move();
+        frames(1);
+        EXPECT_TRUE(coversScreen({1280, 720}));
+    }
+
+    engine::Screen::setSize(800, 600);
+    frames(1);
+    EXPECT_TRUE(coversScreen({800, 600}));
+
+    // A scaler added later, then changed, sets the scale of the next fit.
+    auto& scaler = canvas.gameObject().addComponent<CanvasScaler>();
+    scaler.setScaleFactor(2.0f);
+    frames(1);
+    EXPECT_FLOAT_EQ(canvas.scaleFactor(), 2.0f);
+    EXPECT_TRUE(nearVec(rt.rect().size(), {400, 300}));
+    scaler.setScaleFactor(4.0f);
+    frames(1);
+    EXPECT_FLOAT_EQ(canvas.scaleFactor(), 4.0f);
+    EXPECT_TRUE(nearVec(rt.rect().size(), {200, 150}));
+    EXPECT_TRUE(coversScreen({800, 600}));
 }
 
 TEST_F(Canvases, NestedCanvasesShareTheRootsScaleAndDisablingOneHidesItsSubtree) {
