@@ -290,12 +290,16 @@ void Animator::step(float seconds) {
     takeTransitions();
 }
 
+bool Animator::keysCurrent() const {
+    return _keysFor == _controller.get() && _transitionKeys.size() == _controller->transitions().size() &&
+           _keysStateCount == _controller->states().size();
+}
+
 const std::vector<Animator::TransitionKeys>& Animator::transitionKeys() {
     // Controllers only ever gain states and transitions, so counts that still match mean the keys do.
     const auto& transitions = _controller->transitions();
     const auto& states = _controller->states();
-    if (_keysFor == _controller.get() && _transitionKeys.size() == transitions.size() && _keysStateCount == states.size())
-        return _transitionKeys;
+    if (keysCurrent()) return _transitionKeys;
     _settled = false;  // made from other transitions
     _transitionKeys.clear();
     _transitionKeys.reserve(transitions.size());
@@ -346,9 +350,7 @@ bool Animator::conditionsHold(const AnimatorTransition& transition, const Transi
 void Animator::takeTransitions() {
     if (!_controller) return;
     // Settled holds only for the keys it was found with, and a remake of the keys clears it.
-    if (_settled && _settledState == _current.hash && _settledWrites == _parameterWrites && _keysFor == _controller.get() &&
-        _transitionKeys.size() == _controller->transitions().size() && _keysStateCount == _controller->states().size())
-        return;
+    if (_settled && _settledState == _current.hash && _settledWrites == _parameterWrites && keysCurrent()) return;
     const auto& transitions = _controller->transitions();
     const auto& keys = transitionKeys();
     bool waitsOnTime = false;

@@ -150,6 +150,8 @@ private:
         std::vector<int> conditions;  // per condition: index in _parameters, -1 when it has none of that name
     };
     const std::vector<TransitionKeys>& transitionKeys();
+    // The keys were made for this controller as it stands.
+    bool keysCurrent() const;
     bool conditionsHold(const AnimatorTransition& transition, const TransitionKeys& keys) const;
     void takeTransitions();
     void startBlend(StatePlay target, float seconds, float doneFraction);

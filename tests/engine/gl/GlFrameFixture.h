@@ -18,6 +18,7 @@
 #include "engine/render/gl/GlWindow.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/engine/ui/PixelRect.h"
 
 #include <gtest/gtest.h>
 
@@ -94,15 +95,7 @@ protected:
 inline engine::GameObject& makeCanvasRect(const std::string& name, const glm::vec2& corner, const glm::vec2& size) {
     engine::GameObject& canvasObject = engine::GameObject::create("Canvas", std::make_unique<engine::RectTransform>());
     canvasObject.addComponent<engine::Canvas>();
-    engine::GameObject& go = engine::GameObject::create(name, std::make_unique<engine::RectTransform>());
-    go.transform().setParent(&canvasObject.transform(), false);
-    auto& rect = static_cast<engine::RectTransform&>(go.transform());
-    rect.setAnchorMin({0.0f, 0.0f});
-    rect.setAnchorMax({0.0f, 0.0f});
-    rect.setPivot({0.0f, 0.0f});
-    rect.setAnchoredPosition(corner);
-    rect.setSizeDelta(size);
-    return go;
+    return pixelRectUnder(name, canvasObject.transform(), corner, size).gameObject();
 }
 
 // Channel distance, for "this pixel shows that colour" within a tolerance.

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/engine/ui/PixelRect.h"
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -38,21 +39,11 @@ protected:
         return canvas;
     }
 
-    engine::RectTransform& makeRect(const std::string& name, engine::Transform& parent) {
-        engine::GameObject& go = engine::GameObject::create(name, std::make_unique<engine::RectTransform>());
-        go.transform().setParent(&parent, false);
-        return static_cast<engine::RectTransform&>(go.transform());
-    }
+    engine::RectTransform& makeRect(const std::string& name, engine::Transform& parent) { return rectUnder(name, parent); }
 
     // A rectangle pinned to the parent's lower-left corner: in a scale-1 canvas, pixels on the screen.
     engine::RectTransform& makePixelRect(const std::string& name, engine::Transform& parent, glm::vec2 position, glm::vec2 size) {
-        engine::RectTransform& rt = makeRect(name, parent);
-        rt.setAnchorMin({0, 0});
-        rt.setAnchorMax({0, 0});
-        rt.setPivot({0, 0});
-        rt.setAnchoredPosition(position);
-        rt.setSizeDelta(size);
-        return rt;
+        return pixelRectUnder(name, parent, position, size);
     }
 };
 
